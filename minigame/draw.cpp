@@ -1,0 +1,3 @@
+// Drawing the mini-game into the video picture.
+#include "minigame/draw.h"
+void DrawGame() {}

@@ -1,0 +1,24 @@
+// The 30 Hz timer and the main loop with its catch-up rule.
+#pragma once
+
+#include <atomic>
+
+extern std::atomic<int> ticks; // pending logic ticks: raised by the timer, lowered by the loop
+
+// The timer callback: counts one pending tick and nothing else. Installed by start-up.
+void ticker();
+
+// What one pass of the loop calls. The game passes the real procedures; tests pass their own
+// so the catch-up rule runs without a display and without real time passing.
+struct LoopHooks {
+    bool (*quit)();  // Esc held or the run over
+    void (*idle)();  // sleep a moment while no tick is pending
+    void (*logic)(); // one logic tick
+    void (*frame)(); // one frame
+};
+
+// One pass: false when the loop must end. Called by RunMainLoop and tests.
+bool LoopPass(const LoopHooks &hooks);
+
+// Runs passes until one says stop. Called by main.
+void RunMainLoop(const LoopHooks &hooks);

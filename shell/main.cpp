@@ -1,0 +1,4 @@
+// Program entry: start-up, the main loop and shutdown.
+#include <allegro.h>
+int main() { return 0; }
+END_OF_MAIN()

@@ -1,0 +1,58 @@
+// Headless Allegro for tests: memory bitmaps, the real images, and pixels read by component.
+#include "tests/support/headless.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "audio/sndlayer.h"
+#include "audio/sndlayer_record.h"
+#include "scene/clock.h"
+#include "shell/assets.h"
+#include "shell/backbuf.h"
+#include "shell/layout.h"
+
+void StartAllegroOnly()
+{
+    ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+    set_color_depth(32);
+    ASSERT_EQ(chdir(QZ_RUNDIR), 0) << QZ_RUNDIR;
+    SndRecordReset();
+}
+
+void StartHeadless()
+{
+    StartAllegroOnly();
+    ASSERT_TRUE(CreateBuffers());
+    const char *bad = LoadImages();
+    ASSERT_EQ(bad, nullptr) << "cannot load " << bad;
+    MakeBarColours();
+    blit(bg, buffer, 0, 0, 0, 0, screenwidth, screenheight);
+    MarkAllDirty();
+}
+
+Rgb PixelAt(BITMAP *bmp, int x, int y)
+{
+    const int c = getpixel(bmp, x, y);
+    return {getr32(c), getg32(c), getb32(c)};
+}
+
+bool SameArea(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h)
+{
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (!(PixelAt(a, ax + x, ay + y) == PixelAt(b, bx + x, by + y)))
+                return false;
+    return true;
+}
+
+bool SameRect(BITMAP *a, BITMAP *b, int x, int y, int w, int h)
+{
+    return SameArea(a, x, y, b, x, y, w, h);
+}
+
+void SaveForReview(BITMAP *bmp, const char *name)
+{
+    save_bitmap(name, bmp, nullptr);
+}
