@@ -1,10 +1,131 @@
 // The instant-message window and its frame-timed conversation.
 #include "scene/chat.h"
-bool IMing, haveIMed, CursorToCloseIM;
-int imtimer;
-const char *const imtext[4] = {"", "", "", ""};
-const char *const imEntry[2] = {"", ""};
-void ChatCloseTravel() {}
-void ChatTrigger() {}
-void DrawChat() {}
-void HideIM() {}
+
+#include <allegro.h>
+
+#include "audio/sound.h"
+#include "scene/clock.h"
+#include "scene/cursor.h"
+#include "scene/endseq.h"
+#include "shell/assets.h"
+#include "shell/backbuf.h"
+#include "shell/layout.h"
+
+bool IMing = false;           // the chat window is shown
+bool haveIMed = false;        // the chat has opened once; it never opens again
+bool CursorToCloseIM = false; // the cursor is travelling to the chat's close box
+int imtimer = 0;              // frames drawn since the chat window opened
+
+// Red lines are Yarv's, blue ones the viewer's.
+const char *const imtext[4] = {
+    "Yarv: Hai r u busy?",
+    "TubGirl55: yes. watching lame youtube video",
+    "Yarv: Oh ok.  L8r",
+    "TubGirl55: l8r, yarv.",
+};
+
+const char *const imEntry[2] = {
+    "yes. watching lame youtube video",
+    "l8r, yarv.",
+};
+
+namespace
+{
+
+constexpr int EFFECT_SEND = 2;
+constexpr int EFFECT_RECEIVE = 3;
+constexpr int LINESPACING = 12;
+constexpr int CHARWIDTH = 8; // the built-in font's cell
+constexpr int CLOSEFRAME = 272;
+
+// The script, in frames since the window opened. Typing runs in (from, to]; a line shows
+// from its frame on, with its sound in that very frame.
+struct ChatLine {
+    int frame;  // first frame the line shows
+    int effect; // sound played in that frame
+    int r, g, b;
+};
+constexpr ChatLine chatlines[4] = {
+    {1, EFFECT_RECEIVE, 255, 0, 0},
+    {95, EFFECT_SEND, 0, 0, 255},
+    {159, EFFECT_RECEIVE, 255, 0, 0},
+    {209, EFFECT_SEND, 0, 0, 255},
+};
+static_assert(sizeof chatlines / sizeof chatlines[0] == sizeof imtext / sizeof imtext[0],
+              "one script row per line");
+
+struct Typing {
+    int from, to; // frames (from, to] in which the entry field shows the typing
+};
+constexpr Typing typing[2] = {{30, 93}, {188, 207}};
+static_assert(sizeof typing / sizeof typing[0] == sizeof imEntry / sizeof imEntry[0],
+              "one typing window per entry line");
+
+void DrawLine(int i)
+{
+    const ChatLine &l = chatlines[i];
+    if (imtimer == l.frame) play_effect(l.effect);
+    textprintf_ex(buffer, font, imwinx + imdisplayx, imwiny + imdisplayy + LINESPACING * i,
+                  makecol(l.r, l.g, l.b), -1, "%s", imtext[i]);
+}
+
+// Two frames a character; one character at a time, like a person at a keyboard.
+void DrawTyping(int i)
+{
+    const int shown = (imtimer - typing[i].from) / 2;
+    for (int c = 0; c < shown && imEntry[i][c]; c++)
+        textprintf_ex(buffer, font, imwinx + imentryx + CHARWIDTH * c, imwiny + imentryy,
+                      makecol(0, 0, 0), -1, "%c", imEntry[i][c]);
+}
+
+} // namespace
+
+void ChatCloseTravel()
+{
+    // Once the video has ended the cursor belongs to the start-button travel. Only a machine
+    // drawing a few frames a second still has the chat open then; it stays open by the menu.
+    if (!CursorToCloseIM || gameover) return;
+    if (StepCursorToward(imwinx + imcloseoffsetx, imwiny + imcloseoffsety, true)) HideIM();
+}
+
+void ChatTrigger()
+{
+    if (haveIMed || curmins != 1 || cursecs <= 24) return;
+    IMing = true;
+    blit(imbar, buffer, 0, 0, adbarx, adbary, adbarwidth, adbarheight);
+    MarkDirty(adbarx, adbary, adbarwidth, adbarheight);
+    blit(iedeselect, buffer, 0, 0, iebarx, iebary, adbarwidth, adbarheight);
+    MarkDirty(iebarx, iebary, adbarwidth, adbarheight);
+    haveIMed = true;
+}
+
+void DrawChat()
+{
+    if (!IMing) return;
+    imtimer++;
+    blit(imwindow, buffer, 0, 0, imwinx, imwiny, imwinwidth, imwinheight);
+    MarkDirty(imwinx, imwiny, imwinwidth, imwinheight);
+
+    // Lines and typing interleave in script order: each appears once its frame has come.
+    DrawLine(0);
+    if (imtimer > typing[0].from && imtimer <= typing[0].to) DrawTyping(0);
+    if (imtimer >= chatlines[1].frame) DrawLine(1);
+    if (imtimer >= chatlines[2].frame) DrawLine(2);
+    if (imtimer > typing[1].from && imtimer <= typing[1].to) DrawTyping(1);
+    if (imtimer >= chatlines[3].frame) DrawLine(3);
+
+    if (imtimer == CLOSEFRAME) CursorToCloseIM = true;
+}
+
+void HideIM()
+{
+    IMing = false;
+    CursorToCloseIM = false;
+    blit(bg, buffer, adbarx, adbary, adbarx, adbary, adbarwidth, adbarheight);
+    MarkDirty(adbarx, adbary, adbarwidth, adbarheight);
+    blit(bg, buffer, iebarx, iebary, iebarx, iebary, adbarwidth, adbarheight);
+    MarkDirty(iebarx, iebary, adbarwidth, adbarheight);
+    blit(bg, buffer, imwinx, imwiny, imwinx, imwiny, imwinwidth, imwinheight);
+    MarkDirty(imwinx, imwiny, imwinwidth, imwinheight);
+    DrawProgressBar();
+}

@@ -1,6 +1,8 @@
 // The fourteen images the desktop is drawn from, and their loader.
 #include "shell/assets.h"
 
+#include <cstdio>
+
 BITMAP *bg = nullptr;                // the desktop with nothing open
 BITMAP *pausebtn = nullptr;          // player bar button once the video has ended
 BITMAP *progressbtn = nullptr;       // player bar knob
@@ -35,10 +37,47 @@ const ImageAsset imageassets[IMAGECOUNT] = {
 };
 static_assert(sizeof imageassets / sizeof imageassets[0] == IMAGECOUNT, "one row per image");
 
+namespace
+{
+
+int LittleEndian(const unsigned char *p, int bytes)
+{
+    int v = 0;
+    for (int i = bytes - 1; i >= 0; i--)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// The library reads a cut-off file without complaint and fills the rest with whatever it
+// finds, so check that the header promises our size and the file holds all its pixel rows.
+bool BmpIsWhole(const ImageAsset &a)
+{
+    FILE *f = std::fopen(a.path, "rb");
+    if (!f) return false;
+    unsigned char h[54];
+    const bool gotheader = std::fread(h, 1, sizeof h, f) == sizeof h;
+    std::fseek(f, 0, SEEK_END);
+    const long filesize = std::ftell(f);
+    std::fclose(f);
+    if (!gotheader || h[0] != 'B' || h[1] != 'M') return false;
+    const int offset = LittleEndian(h + 10, 4);
+    const int w = LittleEndian(h + 18, 4);
+    const int rows = LittleEndian(h + 22, 4);
+    const int bpp = LittleEndian(h + 28, 2);
+    const int compression = LittleEndian(h + 30, 4);
+    if (w != a.w || (rows != a.h && rows != -a.h) || (bpp != 24 && bpp != 32) ||
+        (compression != 0 && !(bpp == 32 && compression == 3)))
+        return false;
+    const long stride = (static_cast<long>(w) * bpp / 8 + 3) & ~3L;
+    return offset >= 54 && filesize >= offset + stride * a.h;
+}
+
+} // namespace
+
 const char *LoadImages()
 {
     for (const ImageAsset &a : imageassets) {
-        BITMAP *b = load_bitmap(a.path, nullptr);
+        BITMAP *b = BmpIsWhole(a) ? load_bitmap(a.path, nullptr) : nullptr;
         // A picture of another size would be drawn cut short or read out of bounds.
         if (b && (b->w != a.w || b->h != a.h)) {
             destroy_bitmap(b);
@@ -56,8 +95,7 @@ const char *LoadImages()
 void FreeImages()
 {
     for (const ImageAsset &a : imageassets) {
-        if (*a.slot)
-            destroy_bitmap(*a.slot);
+        if (*a.slot) destroy_bitmap(*a.slot);
         *a.slot = nullptr;
     }
 }

@@ -2,10 +2,11 @@
 #include "shell/backbuf.h"
 #include "shell/layout.h"
 
-BITMAP *buffer = nullptr;  // 1024x768 back buffer; never cleared, it holds the desktop as last drawn
+BITMAP *buffer = nullptr; // 1024x768 back buffer; never cleared, it holds the desktop as last drawn
 BITMAP *gamebmp = nullptr; // 480x360 mini-game canvas
 
-namespace {
+namespace
+{
 
 struct Rect {
     int x, y, w, h;
@@ -14,8 +15,8 @@ struct Rect {
 // A frame touches a handful of rectangles (video picture, windows, cursor, bar strip); past
 // this many we give up counting and copy the whole buffer.
 constexpr int MAXDIRTY = 64;
-Rect dirty[MAXDIRTY]; // rectangles changed since the last PresentFrame
-int dirtycount = 0;   // entries of dirty in use
+Rect dirty[MAXDIRTY];  // rectangles changed since the last PresentFrame
+int dirtycount = 0;    // entries of dirty in use
 bool alldirty = false; // the whole buffer must be copied
 
 } // namespace
@@ -31,12 +32,9 @@ void MarkDirty(int x, int y, int w, int h)
         h += y;
         y = 0;
     }
-    if (x + w > screenwidth)
-        w = screenwidth - x;
-    if (y + h > screenheight)
-        h = screenheight - y;
-    if (w <= 0 || h <= 0 || alldirty)
-        return;
+    if (x + w > screenwidth) w = screenwidth - x;
+    if (y + h > screenheight) h = screenheight - y;
+    if (w <= 0 || h <= 0 || alldirty) return;
     if (dirtycount == MAXDIRTY) {
         alldirty = true;
         return;
@@ -66,17 +64,14 @@ bool CreateBuffers()
 {
     buffer = create_bitmap(screenwidth, screenheight);
     gamebmp = create_bitmap(width, height);
-    if (buffer && gamebmp)
-        return true;
+    if (buffer && gamebmp) return true;
     DestroyBuffers();
     return false;
 }
 
 void DestroyBuffers()
 {
-    if (buffer)
-        destroy_bitmap(buffer);
-    if (gamebmp)
-        destroy_bitmap(gamebmp);
+    if (buffer) destroy_bitmap(buffer);
+    if (gamebmp) destroy_bitmap(gamebmp);
     buffer = gamebmp = nullptr;
 }

@@ -82,6 +82,7 @@ constexpr int DIEOFFSET = 22;
 constexpr int RESTARTCOUNT = 5;
 constexpr int RESTARTOFFSET = 27;
 
-static_assert(startmenuy + startmenuheight == screenheight, "the start menu sits on the bottom edge");
+static_assert(startmenuy + startmenuheight == screenheight,
+              "the start menu sits on the bottom edge");
 static_assert(imwinx + imcloseoffsetx == 861 && imwiny + imcloseoffsety == 183,
               "the chat close box is the cursor's target");

@@ -10,8 +10,7 @@ void ticker()
 
 bool LoopPass(const LoopHooks &hooks)
 {
-    if (hooks.quit())
-        return false;
+    if (hooks.quit()) return false;
     while (ticks.load() == 0)
         hooks.idle();
 
@@ -21,8 +20,7 @@ bool LoopPass(const LoopHooks &hooks)
         const int before = ticks.load();
         hooks.logic();
         const int after = ticks.fetch_sub(1) - 1;
-        if (after >= before)
-            break;
+        if (after >= before) break;
     }
     hooks.frame();
     return true;

@@ -1,4 +1,83 @@
 // Program entry: start-up, the main loop and shutdown.
 #include <allegro.h>
-int main() { return 0; }
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "audio/sound.h"
+#include "scene/clock.h"
+#include "scene/endseq.h"
+#include "scene/frame.h"
+#include "shell/assets.h"
+#include "shell/backbuf.h"
+#include "shell/layout.h"
+#include "shell/loop.h"
+
+namespace
+{
+
+constexpr int TIMERPERIOD = 39772; // BPS_TO_TIMER(30): the library's units for 30 per second
+constexpr int IDLEMS = 3;          // nap while no tick is pending
+
+// Reports a start-up failure the player can act on and leaves without drawing anything.
+[[noreturn]] void Fail(const char *what, const char *detail)
+{
+    std::fprintf(stderr, "quibberzap: %s: %s\n", what, detail);
+    release_sound();
+    std::exit(EXIT_FAILURE);
+}
+
+// Full screen at 32 bits, or a window of the same size where full screen is refused.
+void EnterGraphicsMode()
+{
+    set_color_depth(32);
+    if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, screenwidth, screenheight, 0, 0) == 0) return;
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, screenwidth, screenheight, 0, 0) == 0) return;
+    Fail("cannot set the 1024x768 32-bit graphics mode, full screen or windowed", allegro_error);
+}
+
+void LoadPictures()
+{
+    if (!CreateBuffers()) Fail("cannot create the back buffer", "out of memory");
+    if (const char *bad = LoadImages())
+        Fail("cannot load image (missing, unreadable or of the wrong size)", bad);
+}
+
+bool QuitRequested()
+{
+    return key[KEY_ESC] || RunIsOver();
+}
+
+void Nap()
+{
+    rest(IDLEMS);
+}
+
+} // namespace
+
+int main()
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        std::fprintf(stderr, "quibberzap: cannot start the graphics library\n");
+        return EXIT_FAILURE;
+    }
+    init_sound();
+    if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
+    EnterGraphicsMode();
+    LoadPictures();
+    MakeBarColours();
+    play_music(0);
+    play_narration(0);
+    blit(bg, buffer, 0, 0, 0, 0, screenwidth, screenheight);
+    MarkAllDirty();
+    if (install_timer() != 0 || install_int_ex(ticker, TIMERPERIOD) != 0)
+        Fail("cannot install the 30 Hz timer", allegro_error);
+
+    RunMainLoop({QuitRequested, Nap, DoLogic, DrawEverything});
+
+    release_sound();
+    return 0;
+}
 END_OF_MAIN()

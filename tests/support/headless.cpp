@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,6 +26,10 @@ void StartHeadless()
 {
     StartAllegroOnly();
     ASSERT_TRUE(CreateBuffers());
+    // Without a display there is no screen; a memory bitmap stands in for it.
+    screen = create_bitmap(screenwidth, screenheight);
+    ASSERT_NE(screen, nullptr);
+    clear_to_color(screen, makecol(0, 0, 0));
     const char *bad = LoadImages();
     ASSERT_EQ(bad, nullptr) << "cannot load " << bad;
     MakeBarColours();
@@ -55,4 +60,14 @@ bool SameRect(BITMAP *a, BITMAP *b, int x, int y, int w, int h)
 void SaveForReview(BITMAP *bmp, const char *name)
 {
     save_bitmap(name, bmp, nullptr);
+}
+
+bool SameBitmap(BITMAP *a, BITMAP *b)
+{
+    if (a->w != b->w || a->h != b->h)
+        return false;
+    for (int y = 0; y < a->h; y++)
+        if (std::memcmp(a->line[y], b->line[y], a->w * 4) != 0)
+            return false;
+    return true;
 }

@@ -10,7 +10,7 @@ struct Rgb {
 
 // Starts Allegro without a display at 32 bits, moves into the run folder, creates the back
 // buffer and canvas, loads the real images, makes the bar colours and paints the desktop,
-// as start-up does. Resets the recording sound layer. Fails the test on any error.
+// as start-up does; `screen` becomes a black memory bitmap that frames are copied to. Resets the recording sound layer. Fails the test on any error.
 void StartHeadless();
 
 // Only the library at 32 bits, no images. For tests that bring their own bitmaps.
@@ -34,3 +34,6 @@ inline std::ostream &operator<<(std::ostream &os, const Rgb &c)
 {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
+
+// True when two 32-bit bitmaps of the same size hold the same pixels everywhere.
+bool SameBitmap(BITMAP *a, BITMAP *b);

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Builds the game if needed, then runs the whole test suite. Extra arguments go to ctest,
+# e.g. ./test.sh -L e2e
+set -e
+cd "$(dirname "$0")"
+tools/setup.sh
+cd "${QZ_BUILD:-build}"
+exec ctest --output-on-failure -j"$(nproc)" "$@"

@@ -1,0 +1,144 @@
+// Pop-up ads: when they may open, where, and what closing one puts back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "scene/ads.h"
+#include "scene/chat.h"
+#include "scene/clock.h"
+#include "scene/cursor.h"
+#include "shell/assets.h"
+#include "shell/backbuf.h"
+#include "shell/layout.h"
+#include "tests/scene/scene_support.h"
+
+namespace {
+
+// A seed whose first draw opens an ad.
+unsigned SeedThatOpens()
+{
+    for (unsigned s = 1;; s++) {
+        srand(s);
+        if (rand() % 10 == 0)
+            return s;
+    }
+}
+
+} // namespace
+
+TEST(Ads, OnlyBetweenOneSecondAndOneFifty)
+{
+    StartScene();
+    srand(7);
+    // Each video second of a run, many times over: record the seconds that ever opened one.
+    std::vector<int> opened;
+    for (int t = 1; t <= 130; t++) {
+        curmins = t / 60;
+        cursecs = t % 60;
+        bool any = false;
+        for (int i = 0; i < 300; i++) {
+            windowvisible = false;
+            AdTrigger();
+            any |= windowvisible;
+        }
+        if (any)
+            opened.push_back(t);
+    }
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.front(), 1);
+    EXPECT_EQ(opened.back(), 110);
+    EXPECT_EQ(opened.size(), 110u);
+}
+
+TEST(Ads, NoneWhileAWindowIsOpenAndNoDrawThen)
+{
+    StartScene();
+    curmins = 0;
+    cursecs = 30;
+    srand(1);
+    const int next = rand();
+    srand(1);
+    IMing = true;
+    AdTrigger();
+    EXPECT_FALSE(windowvisible);
+    EXPECT_EQ(rand(), next) << "a draw was made while the chat was open";
+}
+
+TEST(Ads, NoneAtStartOrInTheChatSecond)
+{
+    StartScene();
+    srand(SeedThatOpens());
+    TicksOnly(29);
+    EXPECT_FALSE(windowvisible);
+    RunToClock(1, 24);
+    windowvisible = false; // whatever the run opened, close it without the cursor
+    for (unsigned s = 1; s < 200; s++) {
+        // The chat opens at 1:25 before the ad trigger of that second looks.
+        srand(s);
+        haveIMed = IMing = false;
+        curmins = 1;
+        cursecs = 24;
+        gamet = (60 + 24) * 30;
+        TicksOnly(30);
+        ASSERT_TRUE(IMing);
+        ASSERT_FALSE(windowvisible) << "seed " << s;
+    }
+}
+
+TEST(Ads, FixedSeedFixesTypePlaceAndOrderOfDraws)
+{
+    StartScene();
+    const unsigned seed = SeedThatOpens();
+    srand(seed);
+    rand();
+    const int type = rand() % 2, x = rand() % 715, y = rand() % 547;
+    srand(seed);
+    curmins = 0;
+    cursecs = 5;
+    AdTrigger();
+    ASSERT_TRUE(windowvisible);
+    EXPECT_EQ(adwindowtype, type);
+    EXPECT_EQ(windowx, x);
+    EXPECT_EQ(windowy, y);
+    EXPECT_TRUE(SameArea(buffer, adbarx, adbary, adbar, 0, 0, adbarwidth, adbarheight));
+    DrawAd();
+    EXPECT_TRUE(SameArea(buffer, x, y, type == 0 ? adwindow1 : adwindow2, 0, 0,
+                         std::min(windowwidth, screenwidth - x), std::min(windowheight, 768 - y)));
+}
+
+TEST(Ads, ClosingRestoresBackgroundSlotAndBar)
+{
+    StartScene();
+    progressbarpos = 40;
+    curloaded = 130;
+    DrawProgressBar();
+    BITMAP *before = create_bitmap(screenwidth, screenheight);
+    blit(buffer, before, 0, 0, 0, 0, screenwidth, screenheight);
+
+    // Over the player bar and the taskbar slot.
+    windowvisible = true;
+    windowx = 400;
+    windowy = 500;
+    blit(adbar, buffer, 0, 0, adbarx, adbary, adbarwidth, adbarheight);
+    DrawAd();
+    HideAd();
+    EXPECT_FALSE(windowvisible);
+    EXPECT_TRUE(SameBitmap(buffer, before));
+}
+
+TEST(Ads, CursorClosesTheAdOnArrival)
+{
+    StartScene();
+    windowvisible = true;
+    windowx = 700; // close box at (1086, 511), off the screen
+    windowy = 500;
+    int tick = 0;
+    while (windowvisible && tick < 1000) {
+        TicksWithFrames(1);
+        tick++;
+    }
+    EXPECT_EQ(tick, 190);
+    EXPECT_EQ(cursorx, 1085);
+    EXPECT_EQ(cursory, 510);
+}

@@ -1,0 +1,93 @@
+// Driving the desktop scene in tests: ticks, frames and whole runs without real time.
+#include "tests/scene/scene_support.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/sound.h"
+#include "scene/chat.h"
+#include "scene/clock.h"
+#include "scene/cursor.h"
+#include "scene/endseq.h"
+#include "scene/frame.h"
+#include "shell/assets.h"
+#include "shell/layout.h"
+#include "shell/loop.h"
+
+void StartScene()
+{
+    StartHeadless();
+    init_sound();
+}
+
+void TicksWithFrames(int n)
+{
+    for (int i = 0; i < n; i++) {
+        DoLogic();
+        DrawEverything();
+    }
+}
+
+void TicksOnly(int n)
+{
+    for (int i = 0; i < n; i++)
+        DoLogic();
+}
+
+void RunToClock(int mins, int secs)
+{
+    const int target = (mins * 60 + secs) * updates_per_second;
+    while (gamet < target && !gameover)
+        DoLogic();
+}
+
+int runchattick, runendtick, runendx, runendy, runframes;
+
+namespace {
+
+int burst = 1;      // timer ticks that arrive during one nap
+int logicticks = 0; // logic ticks run by RunWholeLoop
+int tickcap = 0;    // RunWholeLoop gives up here
+
+bool Quit() { return key[KEY_ESC] || RunIsOver() || logicticks >= tickcap; }
+void Nap() { ticks.fetch_add(burst); }
+void Logic()
+{
+    logicticks++;
+    DoLogic();
+    if (IMing && !runchattick)
+        runchattick = logicticks;
+    if (gameover && !runendtick) {
+        runendtick = logicticks;
+        runendx = cursorx;
+        runendy = cursory;
+    }
+}
+void Frame()
+{
+    runframes++;
+    DrawEverything();
+}
+
+} // namespace
+
+int RunWholeLoop(int ticksperframe, int maxticks)
+{
+    burst = ticksperframe;
+    tickcap = maxticks;
+    logicticks = 0;
+    runchattick = runendtick = runframes = 0;
+    RunMainLoop({Quit, Nap, Logic, Frame});
+    return logicticks;
+}
+
+BITMAP *CopyOfBackground()
+{
+    BITMAP *b = create_bitmap(screenwidth, screenheight);
+    blit(bg, b, 0, 0, 0, 0, screenwidth, screenheight);
+    return b;
+}
+
+void DrawClockText(BITMAP *onto, const char *text)
+{
+    textprintf_ex(onto, font, timetextx, timetexty, makecol(0, 0, 0), -1, "%s", text);
+}

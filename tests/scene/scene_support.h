@@ -1,0 +1,33 @@
+// Driving the desktop scene in tests: ticks, frames and whole runs without real time.
+#pragma once
+
+#include <allegro.h>
+#include <string>
+
+#include "tests/support/headless.h"
+
+// The headless desktop with the sound banks loaded into the recording layer.
+void StartScene();
+
+// n logic ticks, each followed by a frame.
+void TicksWithFrames(int n);
+
+// n logic ticks and no frame.
+void TicksOnly(int n);
+
+// Logic ticks without frames until the clock reads m:ss at a video second.
+void RunToClock(int mins, int secs);
+
+// What RunWholeLoop saw: the logic tick in which the chat opened and the one in which the
+// video ended, the cursor then, and the frames drawn.
+extern int runchattick, runendtick, runendx, runendy, runframes;
+
+// The main loop run to its end by itself, `ticksperframe` timer ticks arriving at once while it
+// naps. Returns the number of logic ticks it ran. Gives up after `maxticks`.
+int RunWholeLoop(int ticksperframe, int maxticks = 20000);
+
+// A copy of the desktop background, for building expected pictures.
+BITMAP *CopyOfBackground();
+
+// Where the clock text goes, drawn the way the bar draws it, over `onto`.
+void DrawClockText(BITMAP *onto, const char *text);

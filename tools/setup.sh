@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs what the game needs from Debian, then configures and builds it with its assets.
+# Safe to run again: it installs and rebuilds only what is missing or changed.
+set -e
+cd "$(dirname "$0")/.."
+
+PACKAGES="cmake g++ make pkg-config liballegro4-dev libopenal-dev libsndfile1-dev
+ libopenmpt-dev libgtest-dev libbenchmark-dev flite sox vorbis-tools imagemagick
+ xvfb xdotool x11-utils valgrind"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi
+
+BUILD=${QZ_BUILD:-build}
+[ -f "$BUILD/CMakeCache.txt" ] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo $QZ_CMAKE_ARGS
+cmake --build "$BUILD" -j"$(nproc)"
