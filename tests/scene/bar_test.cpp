@@ -47,8 +47,9 @@ TEST(Bar, FillEndsAtItsColumn)
         progressbarpos = c.pos;
         DrawProgressBar();
         EXPECT_EQ(PixelAt(buffer, c.fillx, 623), Colour(loadedcolour)) << c.pos;
-        if (c.pos > 0)
+        if (c.pos > 0) {
             EXPECT_EQ(PixelAt(buffer, c.fillx - 1, 623), Colour(playedcolour)) << c.pos;
+        }
         EXPECT_EQ(PixelAt(buffer, redfilltopleftx, 619), PixelAt(bg, redfilltopleftx, 619));
         EXPECT_EQ(PixelAt(buffer, redfilltopleftx, 627), PixelAt(bg, redfilltopleftx, 627));
     }
@@ -70,6 +71,7 @@ TEST(Bar, KnobSitsAtItsPosition)
 TEST(Bar, FirstTickLoadsAndShowsZero)
 {
     StartScene();
+    HideKnob();
     TicksOnly(1);
     EXPECT_EQ(curloaded, 2);
     EXPECT_EQ(PixelAt(buffer, 78, 623), Colour(loadedcolour));

@@ -83,7 +83,8 @@ TEST(Cursor, ErasingRestoresTheBackgroundNotWhatLayUnder)
     DrawCursor();
     StepCursorToward(200, 400, false);
     EXPECT_TRUE(SameRect(buffer, bg, 140, 500, cursorwidth, cursorheight));
-    EXPECT_EQ(PixelAt(buffer, 145, 520), PixelAt(bg, 145, 520));
+    EXPECT_EQ(PixelAt(buffer, 145, 510), PixelAt(bg, 145, 510));
+    EXPECT_EQ(PixelAt(buffer, 145, 520), (Rgb{1, 2, 3})) << "outside the cursor's rectangle";
 }
 
 TEST(Cursor, DrawnMaskedOnTopAndCopiedToTheScreen)

@@ -34,8 +34,9 @@ TEST(Frame, LayersInOrderAndTheWholePictureReachesTheScreen)
     // The cursor over everything.
     for (int y = 0; y < cursorheight; y++)
         for (int x = 0; x < cursorwidth; x++)
-            if (!(PixelAt(cursor, x, y) == Rgb{255, 0, 255}))
+            if (!(PixelAt(cursor, x, y) == Rgb{255, 0, 255})) {
                 ASSERT_EQ(PixelAt(screen, 230 + x, 400 + y), PixelAt(cursor, x, y));
+            }
 }
 
 TEST(Frame, OnlyWhatChangedIsCopiedYetTheScreenMatchesTheBuffer)

@@ -70,7 +70,7 @@ TEST_P(BadImages, EachSpoilingIsReportedByName)
         {"wrong size", tiny, false},
     };
     for (const Spoil &s : spoils) {
-        ASSERT_EQ(std::system(("cp -r " QZ_RUNDIR "/bmp/. bmp/").c_str()), 0);
+        ASSERT_EQ(std::system("cp -r " QZ_RUNDIR "/bmp/. bmp/"), 0);
         if (s.remove)
             std::remove(a.path);
         else

@@ -1,0 +1,69 @@
+// Running the real game under a virtual X display: launch, keys, screenshots, exit codes.
+#pragma once
+
+#include <allegro.h>
+#include <string>
+#include <vector>
+
+// A private Xvfb server at 1024x768x24 for one test; stopped when this goes out of scope.
+class VirtualDisplay {
+  public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    const std::string &name() const { return display; } // e.g. ":93"
+    bool ok() const { return pid > 0 && !display.empty(); }
+
+  private:
+    int pid = -1;
+    std::string display;
+};
+
+// The game started from a run folder, with extra environment settings ("NAME=value"; a bare
+// "NAME=" removes the variable). Its standard output and error are captured to files.
+class Game {
+  public:
+    Game(const std::string &rundir, const std::vector<std::string> &env);
+    ~Game();
+    // Waits up to `seconds` for the game to end; its exit code, or -1000 on timeout (the
+    // game is then killed).
+    int WaitExit(double seconds);
+    bool Running();
+    std::string Output() const; // standard output and error so far
+    double SecondsSinceStart() const;
+    int Pid() const { return pid; }
+
+  private:
+    int pid = -1;        // negative once the game has been reaped
+    int exitstatus = 0;  // waitpid's status of the ended game
+    std::string outpath; // where its output goes
+    double started = 0;  // Now() at launch
+};
+
+// The current picture of a display, loaded as a 32-bit memory bitmap (Allegro must be
+// running, SYSTEM_NONE is enough). nullptr when the screenshot fails.
+BITMAP *Screenshot(const std::string &display, const std::string &savepng = "");
+
+// xdotool on a display: "key Escape", "keydown Right", "keyup space", ...
+void Xdo(const std::string &display, const std::string &args);
+
+// Seconds on a monotonic clock.
+double Now();
+
+// Sleeps for a fraction of a second.
+void Sleep(double seconds);
+
+// The real game's run folder, and a fresh copy of it in a temporary folder for tests that
+// spoil files (removed in the destructor).
+std::string RunDir();
+class ScratchRunDir {
+  public:
+    ScratchRunDir();
+    ~ScratchRunDir();
+    const std::string &path() const { return dir; }
+
+  private:
+    std::string dir;
+};
+
+// A run folder at `rundir` with the binary, images and sounds of the real one.
+void CopyRunDir(const std::string &rundir);
