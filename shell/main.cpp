@@ -1,5 +1,6 @@
 // Program entry: start-up, the main loop and shutdown.
 #include <allegro.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 
 namespace
 {
+
+std::atomic<bool> escpressed{false}; // Esc went down, however briefly
 
 constexpr int TIMERPERIOD = 39772; // BPS_TO_TIMER(30): the library's units for 30 per second
 constexpr int IDLEMS = 3;          // nap while no tick is pending
@@ -44,9 +47,16 @@ void LoadPictures()
         Fail("cannot load image (missing, unreadable or of the wrong size)", bad);
 }
 
+// The loop looks at the keys 30 times a second; a tap shorter than that would slip between two
+// looks, so the keyboard handler remembers any Esc press for it.
+void WatchEsc(int scancode)
+{
+    if (scancode == KEY_ESC) escpressed = true;
+}
+
 bool QuitRequested()
 {
-    return key[KEY_ESC] || RunIsOver();
+    return key[KEY_ESC] || escpressed || RunIsOver();
 }
 
 void Nap()
@@ -60,11 +70,16 @@ int main()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        std::fprintf(stderr, "quibberzap: cannot start the graphics library\n");
+        // No display to open: the sound system is not started yet, so there is nothing to free.
+        std::fprintf(stderr,
+                     "quibberzap: cannot start the graphics library for the 1024x768 "
+                     "32-bit display: %s\n",
+                     allegro_error);
         return EXIT_FAILURE;
     }
     init_sound();
     if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
+    keyboard_lowlevel_callback = WatchEsc;
     EnterGraphicsMode();
     LoadPictures();
     MakeBarColours();

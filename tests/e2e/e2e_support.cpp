@@ -32,13 +32,16 @@ std::string RunDir()
     return QZ_RUNDIR;
 }
 
-VirtualDisplay::VirtualDisplay()
+namespace
 {
-    // Xvfb picks a free display number and tells it on a pipe.
+
+// One try at starting Xvfb; it picks a free display number and tells it on a pipe once it
+// accepts connections.
+int StartXvfb(std::string &display)
+{
     int fds[2];
-    if (pipe(fds) != 0)
-        return;
-    pid = fork();
+    if (pipe(fds) != 0) return -1;
+    const int pid = fork();
     if (pid == 0) {
         close(fds[0]);
         const int devnull = open("/dev/null", O_WRONLY);
@@ -51,10 +54,31 @@ VirtualDisplay::VirtualDisplay()
     }
     close(fds[1]);
     char buf[32] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    ssize_t got = 0, n;
+    while (got < (ssize_t)sizeof buf - 1 &&
+           (n = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0) {
+        got += n;
+        if (std::strchr(buf, '\n')) break;
+    }
     close(fds[0]);
-    if (n > 0)
+    if (got > 0 && buf[0] >= '0' && buf[0] <= '9') {
         display = ":" + std::to_string(std::atoi(buf));
+        return pid;
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay()
+{
+    // Two servers starting at once may race for the same number; the loser just tries again.
+    for (int attempt = 0; attempt < 5 && pid <= 0; attempt++) {
+        pid = StartXvfb(display);
+        if (pid <= 0) Sleep(0.2);
+    }
 }
 
 VirtualDisplay::~VirtualDisplay()
@@ -83,8 +107,7 @@ Game::Game(const std::string &rundir, const std::vector<std::string> &env)
             else
                 setenv(name.c_str(), value.c_str(), 1);
         }
-        if (chdir(rundir.c_str()) != 0)
-            _exit(126);
+        if (chdir(rundir.c_str()) != 0) _exit(126);
         execl("./quibberzap", "quibberzap", (char *)nullptr);
         _exit(127);
     }
@@ -102,8 +125,7 @@ Game::~Game()
 
 bool Game::Running()
 {
-    if (pid <= 0)
-        return false;
+    if (pid <= 0) return false;
     int status;
     const pid_t r = waitpid(pid, &status, WNOHANG);
     if (r == pid) {
@@ -126,8 +148,7 @@ int Game::WaitExit(double seconds)
         }
         Sleep(0.01);
     }
-    if (WIFEXITED(exitstatus))
-        return static_cast<signed char>(WEXITSTATUS(exitstatus));
+    if (WIFEXITED(exitstatus)) return static_cast<signed char>(WEXITSTATUS(exitstatus));
     return -2000 - WTERMSIG(exitstatus);
 }
 
@@ -152,11 +173,9 @@ BITMAP *Screenshot(const std::string &display, const std::string &savepng)
     const std::string bmp = std::string(tmpl) + ".bmp";
     // BMP3: the plain 24-bit layout that the library reads.
     std::string cmd = "DISPLAY=" + display + " import -window root -depth 8 BMP3:" + bmp;
-    if (!savepng.empty())
-        cmd += " && convert " + bmp + " " + savepng;
+    if (!savepng.empty()) cmd += " && convert " + bmp + " " + savepng;
     BITMAP *b = nullptr;
-    if (std::system((cmd + " 2>/dev/null").c_str()) == 0)
-        b = load_bitmap(bmp.c_str(), nullptr);
+    if (std::system((cmd + " 2>/dev/null").c_str()) == 0) b = load_bitmap(bmp.c_str(), nullptr);
     std::remove(tmpl);
     std::remove(bmp.c_str());
     return b;

@@ -6,7 +6,8 @@
 #include <vector>
 
 // A private Xvfb server at 1024x768x24 for one test; stopped when this goes out of scope.
-class VirtualDisplay {
+class VirtualDisplay
+{
   public:
     VirtualDisplay();
     ~VirtualDisplay();
@@ -20,7 +21,8 @@ class VirtualDisplay {
 
 // The game started from a run folder, with extra environment settings ("NAME=value"; a bare
 // "NAME=" removes the variable). Its standard output and error are captured to files.
-class Game {
+class Game
+{
   public:
     Game(const std::string &rundir, const std::vector<std::string> &env);
     ~Game();
@@ -55,7 +57,8 @@ void Sleep(double seconds);
 // The real game's run folder, and a fresh copy of it in a temporary folder for tests that
 // spoil files (removed in the destructor).
 std::string RunDir();
-class ScratchRunDir {
+class ScratchRunDir
+{
   public:
     ScratchRunDir();
     ~ScratchRunDir();

@@ -6,12 +6,14 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/headless.h"
 
-namespace {
+namespace
+{
 
 // Away from the video picture, the player bar and the taskbar slot.
 const int corners[][2] = {{8, 8}, {1015, 8}, {8, 700}, {1015, 700}};
 
-class Startup : public ::testing::Test {
+class Startup : public ::testing::Test
+{
   protected:
     void SetUp() override { StartAllegroOnly(); }
 };
