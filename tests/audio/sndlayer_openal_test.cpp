@@ -1,0 +1,539 @@
+// Our sound layer on OpenAL Soft: decoding, voices and handles, no device, and measured output.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/sndlayer.h"
+#include "audio/sound.h"
+
+// The banks' module state, read here to play their sounds at full volume for reference.
+extern SndSystem *fmod_system;
+extern SndSound *fmod_sound[SOUNDCOUNT];
+extern SndSound *fmod_music[MUSICCOUNT];
+extern SndSound *fmod_narration[NARRATIONCOUNT];
+
+// libvorbis keeps its stream info when libsndfile gives up on a cut Ogg file; ours is freed.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:vorbis_info_init\n";
+}
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+constexpr int TONERATE = 44100;
+constexpr double XMROWSECONDS = 0.12; // one row at speed 6, 125 BPM
+
+void Hold(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void WriteBytes(const fs::path &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A 440 Hz sine at half of full scale, in any format libsndfile writes.
+void WriteTone(const fs::path &path, int format, double seconds, int channels = 1)
+{
+    SF_INFO info = {};
+    info.samplerate = TONERATE;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE *f = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+    const int frames = (int)(seconds * TONERATE);
+    std::vector<float> samples((size_t)frames * channels);
+    for (int i = 0; i < frames; i++)
+        for (int c = 0; c < channels; c++)
+            samples[(size_t)i * channels + c] = 0.5f * (float)sin(2 * M_PI * 440.0 * i / TONERATE);
+    sf_writef_float(f, samples.data(), frames);
+    sf_close(f);
+}
+
+void Put(std::string &s, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        s += (char)((v >> (8 * i)) & 0xff);
+}
+
+void PutText(std::string &s, const char *text, size_t len)
+{
+    std::string t(text);
+    t.resize(len, '\0');
+    s += t;
+}
+
+// A one-channel XM: one note on the first of `rows` rows, a looped sine sample holding it.
+std::string TinyXm(int rows)
+{
+    constexpr int period = 64; // samples of the looped sine
+    std::string s = "Extended Module: ";
+    PutText(s, "tone", 20);
+    s += '\x1a';
+    PutText(s, "quibberzap test", 20);
+    Put(s, 0x0104, 2);                       // format version
+    Put(s, 276, 4);                          // header size
+    for (int v : {1, 0, 1, 1, 1, 1, 6, 125}) // length, restart, channels, patterns, instruments,
+        Put(s, v, 2);                        // linear frequencies, speed, BPM
+    s += std::string(256, '\0');             // order table: pattern 0
+
+    std::string rowdata = "\x83\x31\x01"; // note C, instrument 1
+    rowdata += std::string(rows - 1, '\x80');
+    Put(s, 9, 4);
+    s += '\0';
+    Put(s, rows, 2);
+    Put(s, rowdata.size(), 2);
+    s += rowdata;
+
+    Put(s, 243, 4);
+    PutText(s, "sine", 22);
+    s += '\0';
+    Put(s, 1, 2);                                      // samples
+    Put(s, 40, 4);                                     // sample header size
+    s += std::string(96 + 48 + 48 + 10 + 4 + 4, '\0'); // keymap, envelopes, vibrato, fadeout
+    Put(s, period * 2, 4);                             // length in bytes
+    Put(s, 0, 4);                                      // loop start
+    Put(s, period * 2, 4);                             // loop length
+    // volume, finetune, 16-bit forward loop, pan, relative note, reserved
+    s += std::string("\x40\x00\x11\x80\x00\x00", 6);
+    PutText(s, "sine", 22);
+    int16_t prev = 0;
+    for (int i = 0; i < period; i++) {
+        const int16_t v = (int16_t)(32000 * sin(2 * M_PI * i / period));
+        Put(s, (uint16_t)(int16_t)(v - prev), 2);
+        prev = v;
+    }
+    return s;
+}
+
+// A folder of its own for each test, with OpenAL Soft configured before anything opens it.
+// OpenAL Soft reads its configuration once per process, so each case needs a process of its
+// own, as ctest gives it; run by hand, the binary takes one --gtest_filter case at a time.
+class Layer : public testing::Test
+{
+  protected:
+    fs::path dir;
+
+    void SetUp() override
+    {
+        char name[] = "/tmp/qzaudio-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+
+    void TearDown() override
+    {
+        if (!HasFailure())
+            fs::remove_all(dir);
+        else
+            printf("files kept in %s\n", dir.c_str());
+    }
+
+    void Configure(const std::string &conf)
+    {
+        WriteBytes(dir / "alsoft.conf", conf);
+        setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    }
+
+    fs::path Tone(const char *name, int format, double seconds)
+    {
+        WriteTone(dir / name, format, seconds);
+        return dir / name;
+    }
+};
+
+// A system on OpenAL Soft's null output, which mixes in real time and plays to nowhere.
+class Voices : public Layer
+{
+  protected:
+    SndSystem *sys = nullptr;
+
+    void Open(int channels)
+    {
+        Configure("[general]\ndrivers=null\n");
+        ASSERT_EQ(FMOD_System_Create(&sys), SND_OK);
+        ASSERT_EQ(FMOD_System_Init(sys, channels, 0, nullptr), SND_OK);
+    }
+
+    void TearDown() override
+    {
+        if (sys) {
+            EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
+        }
+        Layer::TearDown();
+    }
+
+    SndSound *Load(const fs::path &path, unsigned mode = SND_LOOP_OFF)
+    {
+        SndSound *s = nullptr;
+        EXPECT_EQ(FMOD_System_CreateSound(sys, path.c_str(), SND_DEFAULT, nullptr, &s), SND_OK);
+        EXPECT_EQ(FMOD_Sound_SetMode(s, mode), SND_OK);
+        return s;
+    }
+
+    SndChannel Play(SndSound *s)
+    {
+        SndChannel ch;
+        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_OK);
+        return ch;
+    }
+};
+
+TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
+{
+    Open(4);
+    Tone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
+    WriteTone(dir / "stereo.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.2, 2);
+    Tone("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1.0);
+    WriteBytes(dir / "tone.xm", TinyXm(4));
+    const std::string wavbytes = ReadBytes(dir / "tone.wav");
+    const std::string oggbytes = ReadBytes(dir / "tone.ogg");
+    const std::string xmbytes = ReadBytes(dir / "tone.xm");
+    WriteBytes(dir / "empty.wav", "");
+    WriteBytes(dir / "empty.ogg", "");
+    WriteBytes(dir / "empty.xm", "");
+    WriteBytes(dir / "cut.wav", wavbytes.substr(0, 20));
+    WriteBytes(dir / "cut.ogg", oggbytes.substr(0, oggbytes.size() / 3));
+    WriteBytes(dir / "cut.xm", xmbytes.substr(0, 70));
+    WriteBytes(dir / "text.wav", "RIFF? no, just words in a file\n");
+    WriteBytes(dir / "text.ogg", "OggS? no, just words in a file\n");
+    WriteBytes(dir / "text.xm", "Extended Module: no, just words\n");
+    WriteBytes(dir / "ogg-named.xm", oggbytes);
+
+    struct Case {
+        const char *file;
+        SndResult result;
+    };
+    const Case cases[] = {
+        {"tone.wav", SND_OK},          {"stereo.wav", SND_OK},
+        {"tone.ogg", SND_OK},          {"tone.xm", SND_OK},
+        {"missing.wav", SND_ERR_FILE}, {"missing.xm", SND_ERR_FILE},
+        {"empty.wav", SND_ERR_FILE},   {"empty.ogg", SND_ERR_FILE},
+        {"empty.xm", SND_ERR_FILE},    {"cut.wav", SND_ERR_FILE},
+        {"cut.ogg", SND_ERR_FILE},     {"cut.xm", SND_ERR_FILE},
+        {"text.wav", SND_ERR_FILE},    {"text.ogg", SND_ERR_FILE},
+        {"text.xm", SND_ERR_FILE},     {"ogg-named.xm", SND_ERR_FILE},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.file);
+        SndSound *s = nullptr;
+        EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / k.file).c_str(), SND_DEFAULT, nullptr, &s),
+                  k.result);
+        EXPECT_EQ(s != nullptr, k.result == SND_OK);
+        SndChannel ch;
+        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch) == SND_OK,
+                  k.result == SND_OK);
+        EXPECT_EQ(FMOD_Channel_Stop(ch) == SND_OK, k.result == SND_OK);
+        EXPECT_EQ(FMOD_Sound_Release(s) == SND_OK, k.result == SND_OK);
+    }
+}
+
+TEST_F(Voices, PlayTakesTheLowestFreeVoiceUntilThePoolIsFull)
+{
+    Open(3);
+    SndSound *longtone = Load(Tone("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5.0));
+    const SndChannel a = Play(longtone), b = Play(longtone), c = Play(longtone);
+    EXPECT_EQ(a.voice, 0);
+    EXPECT_EQ(b.voice, 1);
+    EXPECT_EQ(c.voice, 2);
+
+    SndChannel full = b;
+    EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, longtone, false, &full),
+              SND_ERR_NO_CHANNEL);
+    EXPECT_EQ(full.voice, -1) << "a failed play leaves an empty handle";
+
+    EXPECT_EQ(FMOD_Channel_Stop(b), SND_OK);
+    EXPECT_EQ(Play(longtone).voice, 1);
+}
+
+// Every play bumps its voice's generation, so a handle kept past its sound's end cannot
+// reach the next sound on that voice.
+TEST_F(Voices, StaleHandleNeverStopsTheSoundThatReusedItsVoice)
+{
+    Open(4);
+    SndSound *blip = Load(Tone("blip.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.05));
+    SndSound *longtone = Load(Tone("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 5.0));
+    const SndChannel old = Play(blip);
+    ASSERT_EQ(old.voice, 0);
+    Hold(400);
+    EXPECT_EQ(FMOD_Channel_Stop(old), SND_OK) << "stopping an ended channel is harmless";
+
+    const SndChannel fresh = Play(longtone);
+    ASSERT_EQ(fresh.voice, 0) << "the blip has ended, its voice is free";
+    EXPECT_NE(fresh.gen, old.gen);
+    EXPECT_NE(FMOD_Channel_Stop(old), SND_OK);
+    EXPECT_NE(FMOD_Channel_SetVolume(old, 0.0f), SND_OK);
+    EXPECT_EQ(Play(longtone).voice, 1) << "voice 0 still plays the long tone";
+
+    EXPECT_EQ(FMOD_Channel_Stop(fresh), SND_OK);
+    EXPECT_EQ(Play(longtone).voice, 0);
+}
+
+TEST_F(Voices, EmptyHandlesAndBadArgumentsAreRefusedHarmlessly)
+{
+    Open(2);
+    SndSound *tone = Load(Tone("tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2.0));
+    EXPECT_EQ(FMOD_Channel_Stop(SndChannel()), SND_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_SetVolume(SndChannel(), 0.5f), SND_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_Stop(SndChannel{sys, 7, 1}), SND_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, nullptr, false, nullptr),
+              SND_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, tone, true, nullptr),
+              SND_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_System_PlaySound(sys, 2, tone, false, nullptr), SND_ERR_INVALID_PARAM);
+
+    const SndChannel ch = Play(tone);
+    EXPECT_EQ(FMOD_Channel_SetVolume(ch, -0.1f), SND_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_SetVolume(ch, NAN), SND_ERR_INVALID_PARAM);
+    EXPECT_EQ(FMOD_Channel_SetVolume(ch, 0.3f), SND_OK);
+    EXPECT_EQ(FMOD_System_Init(sys, 2, 0, nullptr), SND_ERR_INVALID_PARAM) << "already running";
+}
+
+TEST_F(Voices, LoopingSoundPlaysOnPastItsEndAndReleaseSilencesIt)
+{
+    Open(4);
+    SndSound *loop =
+        Load(Tone("blip.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.05), SND_LOOP_NORMAL);
+    const SndChannel ch = Play(loop);
+    Hold(400);
+    SndSound *other = Load(dir / "blip.wav");
+    EXPECT_EQ(Play(other).voice, 1) << "the loop still holds voice 0";
+
+    EXPECT_EQ(FMOD_Sound_Release(loop), SND_OK);
+    EXPECT_NE(FMOD_Channel_Stop(ch), SND_OK) << "the release ended the channel";
+    EXPECT_EQ(Play(other).voice, 0);
+}
+
+// No sound card: the pre-init settings succeed, the init fails with a code the banks pass
+// over, and every later call is refused without harm.
+TEST_F(Layer, WithoutADeviceEverythingIsHarmless)
+{
+    Configure("[general]\ndrivers=nosuchdriver\n");
+    SndSystem *sys = nullptr;
+    ASSERT_EQ(FMOD_System_Create(&sys), SND_OK);
+    unsigned version = 0, caps = 99;
+    int speakermode = -1;
+    char name[256] = "unchanged";
+    EXPECT_EQ(FMOD_System_GetVersion(sys, &version), SND_OK);
+    EXPECT_GE(version, 0x41807u);
+    EXPECT_EQ(FMOD_System_GetDriverCaps(sys, 0, &caps, nullptr, nullptr, &speakermode), SND_OK);
+    EXPECT_EQ(caps & SND_CAPS_HARDWARE_EMULATED, 0u);
+    EXPECT_EQ(FMOD_System_SetSpeakerMode(sys, speakermode), SND_OK);
+    EXPECT_EQ(FMOD_System_SetDSPBufferSize(sys, 1024, 10), SND_OK);
+    EXPECT_EQ(FMOD_System_GetDriverInfo(sys, 0, name, sizeof name, nullptr), SND_OK);
+    EXPECT_NE(std::string(name), "unchanged");
+    EXPECT_EQ(FMOD_System_SetSoftwareFormat(sys, 48000, SND_SOUND_FORMAT_PCMFLOAT, 0, 0,
+                                            SND_DSP_RESAMPLER_LINEAR),
+              SND_OK);
+
+    const SndResult init = FMOD_System_Init(sys, 100, 0, nullptr);
+    EXPECT_EQ(init, SND_ERR_OUTPUT_INIT);
+    EXPECT_NE(init, SND_ERR_OUTPUT_CREATEBUFFER);
+    WriteTone(dir / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.1);
+    SndSound *s = nullptr;
+    EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / "tone.wav").c_str(), 0, nullptr, &s),
+              SND_ERR_NOT_READY);
+    EXPECT_EQ(s, nullptr);
+    SndChannel ch;
+    EXPECT_NE(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_OK);
+    EXPECT_NE(FMOD_Channel_Stop(ch), SND_OK);
+    EXPECT_EQ(FMOD_System_Close(sys), SND_OK);
+    EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
+
+    // The banks on top: start-up goes on without a word, and the game's calls do nothing.
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    testing::internal::CaptureStdout();
+    init_sound();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    play_music(0);
+    play_narration(0);
+    play_effect(1);
+    stop_music();
+    stop_effects();
+    stop_narration();
+    release_sound();
+}
+
+TEST(ErrorText, KnownCodesHaveTheirTextsAndOthersAreUnknown)
+{
+    EXPECT_STREQ(FMOD_ErrorString(SND_OK), "No errors.");
+    EXPECT_STREQ(FMOD_ErrorString(SND_ERR_OUTPUT_CREATEBUFFER),
+                 "Error creating hardware sound buffer. ");
+    for (SndResult r = SND_ERR_INVALID_PARAM; r <= SND_ERR_NO_CHANNEL; r++)
+        EXPECT_STRNE(FMOD_ErrorString(r), "Unknown error.") << r;
+    for (SndResult r : {-1, 1, 56, 58, 200, 207, 100000})
+        EXPECT_STREQ(FMOD_ErrorString(r), "Unknown error.") << r;
+}
+
+// A stretch of sound in the output, between silences.
+struct Stretch {
+    double start, end; // seconds into the output
+    double rms;        // over its middle half, clear of the fades at both ends
+};
+
+// Reads OpenAL Soft's output and cuts it into the stretches where something sounds.
+std::vector<Stretch> Stretches(const fs::path &wav, int *rate, double *length)
+{
+    SF_INFO info = {};
+    SNDFILE *f = sf_open(wav.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> samples((size_t)info.frames * info.channels);
+    sf_readf_float(f, samples.data(), info.frames);
+    sf_close(f);
+    *rate = info.samplerate;
+    *length = (double)info.frames / info.samplerate;
+
+    constexpr double windowseconds = 0.02, threshold = 0.001;
+    const int window = (int)(info.samplerate * windowseconds);
+    auto power = [&](size_t from, size_t to) {
+        double sum = 0;
+        for (size_t i = from * info.channels; i < to * info.channels; i++)
+            sum += (double)samples[i] * samples[i];
+        return sum / (double)((to - from) * info.channels);
+    };
+    std::vector<Stretch> out;
+    size_t begin = 0;
+    bool inside = false;
+    for (size_t w = 0; w + window <= (size_t)info.frames; w += window) {
+        const bool loud = std::sqrt(power(w, w + window)) > threshold;
+        if (loud && !inside) begin = w;
+        if (!loud && inside && w - begin >= (size_t)window * 3) {
+            const size_t quarter = (w - begin) / 4;
+            out.push_back({(double)begin / info.samplerate, (double)w / info.samplerate,
+                           std::sqrt(power(begin + quarter, w - quarter))});
+        }
+        inside = loud;
+    }
+    return out;
+}
+
+// The banks on OpenAL Soft's wave writer, which mixes in real time into a file.
+class Output : public Layer
+{
+  protected:
+    fs::path out;
+
+    void SetUp() override
+    {
+        Layer::SetUp();
+        out = dir / "out.wav";
+        Configure("[general]\ndrivers=wave\n[wave]\nfile=" + out.string() + "\n");
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        fs::create_directory("sound");
+    }
+
+    // Plays a bank's sound through the layer at full volume for `ms`, then stops it.
+    void PlayFull(SndSound *sound, int ms)
+    {
+        SndChannel ch;
+        ASSERT_EQ(FMOD_System_PlaySound(fmod_system, SND_CHANNEL_FREE, sound, false, &ch), SND_OK);
+        Hold(ms);
+        FMOD_Channel_Stop(ch);
+    }
+};
+
+constexpr int PLAYMS = 300; // each measured stretch
+constexpr int GAPMS = 200;  // silence between stretches
+
+TEST_F(Output, EachBankSoundsAtItsVolume)
+{
+    WriteTone("sound/explode.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
+    WriteBytes("sound/intro.xm", TinyXm(16));
+    WriteTone("sound/speech1.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1.0);
+    init_sound();
+    ASSERT_NE(fmod_sound[0], nullptr);
+    ASSERT_NE(fmod_music[0], nullptr);
+    ASSERT_NE(fmod_narration[0], nullptr);
+
+    PlayFull(fmod_sound[0], PLAYMS);
+    Hold(GAPMS);
+    play_effect(0);
+    Hold(PLAYMS);
+    stop_effects();
+    Hold(GAPMS);
+    PlayFull(fmod_music[0], PLAYMS);
+    Hold(GAPMS);
+    play_music(0);
+    Hold(PLAYMS);
+    stop_music();
+    Hold(GAPMS);
+    PlayFull(fmod_narration[0], PLAYMS);
+    Hold(GAPMS);
+    play_narration(0);
+    Hold(PLAYMS);
+    stop_narration();
+    Hold(GAPMS);
+    release_sound();
+
+    int rate = 0;
+    double length = 0;
+    const std::vector<Stretch> s = Stretches(out, &rate, &length);
+    ASSERT_EQ(s.size(), 6u) << "three sounds, each at full volume and at its bank's";
+    const double expected[] = {0.3, 0.1, 1.0};
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s[2 * i + 1].rms / s[2 * i].rms, expected[i], expected[i] * 0.15);
+        for (int j = 2 * i; j < 2 * i + 2; j++)
+            EXPECT_LT(s[j].end - s[j].start, 0.6) << "the stop cut the sound short";
+    }
+}
+
+TEST_F(Output, MusicLoopsPastItsEndAndFallsSilentWhenStopped)
+{
+    constexpr int rows = 4;
+    WriteBytes("sound/intro.xm", TinyXm(rows));
+    init_sound();
+    play_music(0);
+    Hold(1300);
+    stop_music();
+    Hold(400);
+    release_sound();
+
+    int rate = 0;
+    double length = 0;
+    const std::vector<Stretch> s = Stretches(out, &rate, &length);
+    ASSERT_EQ(s.size(), 1u) << "one unbroken stretch across the loop points";
+    EXPECT_GT(s[0].end - s[0].start, 2.2 * rows * XMROWSECONDS);
+    EXPECT_GT(length - s[0].end, 0.3) << "silence after the stop";
+}
+
+TEST_F(Output, SoftwareFormatRateBecomesTheMixingRate)
+{
+    SndSystem *sys = nullptr;
+    ASSERT_EQ(FMOD_System_Create(&sys), SND_OK);
+    ASSERT_EQ(FMOD_System_SetSoftwareFormat(sys, 48000, SND_SOUND_FORMAT_PCMFLOAT, 0, 0,
+                                            SND_DSP_RESAMPLER_LINEAR),
+              SND_OK);
+    ASSERT_EQ(FMOD_System_Init(sys, 100, 0, nullptr), SND_OK);
+    Hold(50);
+    EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
+
+    SF_INFO info = {};
+    SNDFILE *f = sf_open(out.c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr);
+    sf_close(f);
+    EXPECT_EQ(info.samplerate, 48000);
+}
+
+} // namespace
