@@ -119,3 +119,13 @@ TEST(Bar, PauseImageFromTheLastSecondOn)
     EXPECT_EQ(curmins * 60 + cursecs, 130);
     EXPECT_TRUE(SameArea(buffer, buttonx, buttony, pausebtn, 0, 0, buttonwidth, buttonheight));
 }
+
+TEST(Bar, MovingKnobLeavesNoTrailBelowTheStrip)
+{
+    // The strip that each redraw restores is a row shorter than the knob.
+    StartScene();
+    TicksOnly(30 * 60);
+    for (int x = progresstopleftx; x < progressbottomrightx; x++)
+        ASSERT_EQ(PixelAt(buffer, x, progressbottomrighty), PixelAt(bg, x, progressbottomrighty))
+            << x;
+}

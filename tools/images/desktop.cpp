@@ -210,10 +210,13 @@ static void PlayerButton(BITMAP *bmp, int x, int y, int screeny, bool playing)
     }
 }
 
+// The knob's last row lies below the strip that each bar redraw restores, so the game leaves
+// that row behind wherever the knob has been; it carries the bar's own colour to leave no trail.
 static void Knob(BITMAP *bmp, int x, int y, int screeny)
 {
     BarRows(bmp, x, y, progressbuttonwidth, progressbuttonheight, screeny);
-    Pill(bmp, x, y, progressbuttonwidth, progressbuttonheight, KNOBEDGE, WHITE, {176, 176, 186});
+    Pill(bmp, x, y, progressbuttonwidth, progressbuttonheight - 1, KNOBEDGE, WHITE,
+         {176, 176, 186});
     for (int i = 0; i < 3; i++)
         vline(bmp, x + 4 + 2 * i, y + 5, y + 10, Colour(SHADOW));
 }
