@@ -89,6 +89,14 @@ void CrashNow()
     ASSERT_TRUE(danger);
 }
 
+// The crash lands in the tick of the next video second, after that second's cue step.
+void CrashInTheNextVideoSecond()
+{
+    while (gamet % 30 != 29)
+        Tick();
+    CrashNow();
+}
+
 void RestartWhenAllowed()
 {
     while (danger && dangertimer <= 150)
@@ -227,16 +235,7 @@ TEST(Narration, CrashInTheTickOfACueCutsItOff)
     StartScene();
     StartPlayAt(14);
     TickUntil(20);
-    // Arrange the hit for the tick of the 0:21 video second.
-    while (gamet % 30 != 29)
-        Tick();
-    enemycount = 1;
-    enemypos[0][0] = playerx + 5;
-    enemypos[0][1] = playery;
-    safe = false;
-    Tick();
-    safe = true;
-    ASSERT_TRUE(danger);
+    CrashInTheNextVideoSecond(); // 0:21
     const std::vector<Line> got = HeardBetween(21, 21);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].clip, 3);
@@ -250,14 +249,6 @@ TEST(Narration, TheGagCueHoldsBackACrashInItsOwnTick)
     StartScene();
     StartPlayAt(14);
     TickUntil(38);
-    while (gamet % 30 != 29)
-        Tick();
-    enemycount = 1;
-    enemypos[0][0] = playerx + 5;
-    enemypos[0][1] = playery;
-    safe = false;
-    Tick();
-    safe = true;
-    EXPECT_TRUE(danger);
+    CrashInTheNextVideoSecond(); // 0:39
     EXPECT_EQ(HeardBetween(39, 39), (std::vector<Line>{{39, 8}}));
 }
