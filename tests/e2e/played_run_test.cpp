@@ -1,0 +1,549 @@
+// A whole run of the real program played with the keyboard, checked on screen and in its sound.
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/e2e_support.h"
+#include "tests/support/headless.h"
+
+namespace
+{
+
+using Picture = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
+
+Picture Load(const std::string &name)
+{
+    return Picture(load_bitmap((RunDir() + "/bmp/" + name).c_str(), nullptr), destroy_bitmap);
+}
+
+// ---- Pictures --------------------------------------------------------------------------------
+
+const int videox0 = 110, videoy0 = 251, videox1 = 589, videoy1 = 610;
+// Enough of the video area in one colour to tell the picture with an ad over most of it.
+const int mostofvideo = 20000;
+// The cursor may lie over anything; a comparison forgives this many pixels for it.
+const int cursorpixels = 12 * 19;
+const Rgb white{255, 255, 255};
+
+struct Rect {
+    int x0, y0, x1, y1; // corners included
+    bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+int CountColour(BITMAP *shot, Rect r, Rgb c)
+{
+    int n = 0;
+    for (int y = r.y0; y <= r.y1; y++)
+        for (int x = r.x0; x <= r.x1; x++)
+            n += PixelAt(shot, x, y) == c;
+    return n;
+}
+
+int InVideo(BITMAP *shot, Rgb c)
+{
+    return CountColour(shot, {videox0, videoy0, videox1, videoy1}, c);
+}
+
+// Pixels of `img` placed with its corner at (sx, sy) that the screen shows otherwise; the parts
+// off the screen and inside `skip` (screen coordinates) are not compared.
+int Mismatches(BITMAP *shot, int sx, int sy, BITMAP *img, const std::vector<Rect> &skip = {})
+{
+    int bad = 0;
+    for (int y = 0; y < img->h && sy + y < shot->h; y++)
+        for (int x = 0; x < img->w && sx + x < shot->w; x++) {
+            bool skipped = false;
+            for (const Rect &r : skip)
+                skipped = skipped || r.Holds(sx + x, sy + y);
+            bad += !skipped && !(PixelAt(shot, sx + x, sy + y) == PixelAt(img, x, y));
+        }
+    return bad;
+}
+
+// True when every pixel of `text` in the built-in font, drawn at (x, y), shows in colour `c`.
+// Only the glyphs count: the game draws its texts with a transparent background.
+bool TextShown(BITMAP *shot, int x, int y, const char *text, Rgb c)
+{
+    BITMAP *glyphs = create_bitmap(text_length(font, text), text_height(font));
+    clear_to_color(glyphs, makecol(0, 0, 0));
+    textout_ex(glyphs, font, text, 0, 0, makecol(255, 255, 255), -1);
+    bool shown = true;
+    for (int gy = 0; gy < glyphs->h && shown; gy++)
+        for (int gx = 0; gx < glyphs->w && shown; gx++)
+            if (getpixel(glyphs, gx, gy) != makecol(0, 0, 0))
+                shown = PixelAt(shot, x + gx, y + gy) == c;
+    destroy_bitmap(glyphs);
+    return shown;
+}
+
+// The player bar's clock in seconds, read by drawing every reading from 0:00 to 2:10 over the
+// background as the game does and finding the one on the screen; -1 when none matches (the
+// cursor or an ad over it).
+int ClockReading(BITMAP *shot, BITMAP *bg)
+{
+    const int x = 517, y = 619, w = 72, h = 8;
+    BITMAP *cell = create_bitmap(w, h);
+    int found = -1;
+    for (int s = 0; s <= 130 && found < 0; s++) {
+        blit(bg, cell, x, y, 0, 0, w, h);
+        textprintf_ex(cell, font, 0, 0, makecol(0, 0, 0), -1, "%d:%02d/2:10", s / 60, s % 60);
+        if (SameArea(cell, 0, 0, shot, x, y, w, h)) found = s;
+    }
+    destroy_bitmap(cell);
+    return found;
+}
+
+bool OpeningCard(BITMAP *shot)
+{
+    return InVideo(shot, {5, 5, 5}) > mostofvideo;
+}
+
+bool TitleCard(BITMAP *shot)
+{
+    return InVideo(shot, {255, 5, 5}) > mostofvideo &&
+           TextShown(shot, 290, 431, "QUIBBERZAP", white);
+}
+
+bool Playing(BITMAP *shot)
+{
+    return InVideo(shot, {100, 100, 100}) > mostofvideo;
+}
+
+bool GameOver(BITMAP *shot)
+{
+    return Playing(shot) && TextShown(shot, 290, 416, "GAME OVER", {255, 0, 0});
+}
+
+// The craft unturned at its starting place, (0, 171) in the video.
+bool CraftAtStart(BITMAP *shot, BITMAP *player)
+{
+    for (int y = 0; y < player->h; y++)
+        for (int x = 0; x < player->w; x++) {
+            const Rgb c = PixelAt(player, x, y);
+            if (!(c == Rgb{255, 0, 255}) && !(PixelAt(shot, videox0 + x, 422 + y) == c))
+                return false;
+        }
+    return true;
+}
+
+// The chat window at (470, 171) apart from its conversation and its entry field.
+bool ChatWindow(BITMAP *shot, BITMAP *imwnd)
+{
+    const std::vector<Rect> text = {{486, 270, 486 + 44 * 8 - 1, 313},
+                                    {486, 531, 486 + 32 * 8 - 1, 538}};
+    return Mismatches(shot, 470, 171, imwnd, text) <= cursorpixels;
+}
+
+// The cursor, drawn with its mask colour left out, within 4 px of (29, 753).
+bool CursorOnStartButton(BITMAP *shot, BITMAP *cursor)
+{
+    for (int cy = 749; cy <= 757; cy++)
+        for (int cx = 25; cx <= 33; cx++) {
+            bool here = true;
+            for (int y = 0; y < cursor->h && here; y++)
+                for (int x = 0; x < cursor->w && here; x++) {
+                    const Rgb c = PixelAt(cursor, x, y);
+                    here = c == Rgb{255, 0, 255} || cy + y >= shot->h ||
+                           PixelAt(shot, cx + x, cy + y) == c;
+                }
+            if (here) return true;
+        }
+    return false;
+}
+
+// An ad window of either picture anywhere it can open, the cursor forgiven.
+bool AdShown(BITMAP *shot, BITMAP *ad1, BITMAP *ad2)
+{
+    // Points that are on the screen wherever the ad opens; at most one may be under the cursor.
+    const int probes[][2] = {{0, 0},     {60, 40},  {120, 80},  {200, 30},
+                             {300, 150}, {30, 200}, {150, 180}, {250, 110}};
+    for (BITMAP *ad : {ad1, ad2})
+        for (int wy = 0; wy <= 546; wy++)
+            for (int wx = 0; wx <= 714; wx++) {
+                int misses = 0;
+                for (const auto &p : probes)
+                    if (!(PixelAt(shot, wx + p[0], wy + p[1]) == PixelAt(ad, p[0], p[1])) &&
+                        ++misses > 1)
+                        break;
+                if (misses <= 1 && Mismatches(shot, wx, wy, ad) <= cursorpixels) return true;
+            }
+    return false;
+}
+
+// ---- Watching the run ------------------------------------------------------------------------
+
+// Screenshots of the running game. Every readable clock narrows down the moment at which the
+// video clock stood at 0:00, so that the moments of the run can be told in video time.
+class Watch
+{
+  public:
+    explicit Watch(const std::string &display) : display(display) {}
+
+    // The screen now; also written to `savepng` when one is named.
+    Picture Take(const std::string &savepng = "")
+    {
+        const double before = Now();
+        Picture shot(Screenshot(display, savepng), destroy_bitmap);
+        const double after = Now();
+        if (!shot) return shot;
+        const int c = ClockReading(shot.get(), bg.get());
+        // At 2:10 the clock stops, so that reading says nothing about when 0:00 was.
+        if (c >= 0 && c < 130) {
+            zerolo = std::max(zerolo, before - c - 1);
+            zerohi = std::min(zerohi, after - c);
+        }
+        lastclock = c;
+        LookForAd(shot.get());
+        return shot;
+    }
+
+    // Screenshots until one satisfies `wanted`, for up to `seconds`; null if none does.
+    Picture WaitFor(double seconds, const std::function<bool(BITMAP *)> &wanted,
+                    const std::string &savepng = "")
+    {
+        const double until = Now() + seconds;
+        while (Now() < until) {
+            Picture shot = Take(savepng);
+            if (shot && wanted(shot.get())) return shot;
+            Sleep(0.05);
+        }
+        return Picture(nullptr, destroy_bitmap);
+    }
+
+    // Video time now, in seconds since the clock read 0:00.
+    double VideoTime() const { return Now() - (zerolo + zerohi) / 2; }
+    bool ClockKnown() const { return zerohi - zerolo < 1.5; }
+
+    // Waits until the video clock reaches `t`, looking in now and then to keep the clock known
+    // and to see any ad that opens meanwhile.
+    void SleepUntil(double t)
+    {
+        while (VideoTime() < t) {
+            Sleep(std::min(1.0, std::max(0.0, t - VideoTime())));
+            Take();
+        }
+    }
+
+    int lastclock = -1; // reading of the latest screenshot, -1 if unreadable
+    int adsseen = 0;    // screenshots with an ad open and shown
+    int adsunseen = 0;  // screenshots with the ad's taskbar button but no ad window
+
+  private:
+    // The ad's button fills the taskbar slot exactly while an ad is open.
+    void LookForAd(BITMAP *shot)
+    {
+        if (Mismatches(shot, 679, 742, adbar.get()) != 0) return;
+        if (AdShown(shot, ad1.get(), ad2.get()))
+            adsseen++;
+        else
+            adsunseen++;
+    }
+
+    std::string display;
+    Picture bg = Load("bgimg2.bmp"), adbar = Load("ad.bmp");
+    Picture ad1 = Load("adwindow1.bmp"), ad2 = Load("adwindow2.bmp");
+    double zerolo = -1e9, zerohi = 1e9; // bounds on the wall time at which the clock read 0:00
+};
+
+// ---- Sound -----------------------------------------------------------------------------------
+
+// Sound is compared at a quarter of the output rate: enough for the effects and the voice,
+// and it keeps the searches below fast.
+const int rate = 11025;
+
+// A sound file as one channel at `rate`, or empty if it cannot be read. The output's rate is a
+// whole multiple, taken down by averaging; other rates are first brought to the output's rate
+// the way a mixer does, by linear interpolation.
+std::vector<float> ReadMono(const std::string &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> frames(info.frames * info.channels);
+    const sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
+    sf_close(f);
+    std::vector<float> mono(got);
+    for (sf_count_t i = 0; i < got; i++) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; c++)
+            sum += frames[i * info.channels + c];
+        mono[i] = sum / info.channels;
+    }
+    const int outrate = 44100;
+    if (info.samplerate != outrate) {
+        const double step = double(info.samplerate) / outrate;
+        std::vector<float> up(size_t(mono.size() / step));
+        for (size_t i = 0; i < up.size(); i++) {
+            const double p = i * step;
+            const size_t k = size_t(p);
+            const float next = k + 1 < mono.size() ? mono[k + 1] : mono[k];
+            up[i] = float(mono[k] + (next - mono[k]) * (p - k));
+        }
+        mono.swap(up);
+    }
+    const int group = outrate / rate;
+    std::vector<float> out(mono.size() / group);
+    for (size_t i = 0; i < out.size(); i++) {
+        float sum = 0;
+        for (int k = 0; k < group; k++)
+            sum += mono[i * group + k];
+        out[i] = sum / group;
+    }
+    return out;
+}
+
+double Rms(const std::vector<float> &s, double from, double to)
+{
+    const size_t a = size_t(std::max(0.0, from * rate)), b = std::min(s.size(), size_t(to * rate));
+    double e = 0;
+    for (size_t i = a; i < b; i++)
+        e += double(s[i]) * s[i];
+    return b > a ? std::sqrt(e / (b - a)) : 0;
+}
+
+// Where a known sound best lines up with the recording between two moments: its start, how
+// alike the two are there (normalised correlation, 1 for the sound alone) and the gain at which
+// it was mixed in.
+struct Match {
+    double at = -1, likeness = 0, gain = 0;
+};
+
+Match Find(const std::vector<float> &mix, const std::vector<float> &sound, double from, double to)
+{
+    Match best;
+    double soundenergy = 0;
+    for (float v : sound)
+        soundenergy += double(v) * v;
+    const size_t n = sound.size();
+    const size_t first = size_t(std::max(0.0, from * rate));
+    const size_t last = std::min(size_t(to * rate), mix.size() > n ? mix.size() - n : 0);
+    if (n == 0 || soundenergy == 0) return best;
+    double energy = 0; // of the stretch of the recording under the sound, kept as it slides
+    for (size_t i = 0; i < n && first + i < mix.size(); i++)
+        energy += double(mix[first + i]) * mix[first + i];
+    for (size_t lag = first; lag <= last; lag++) {
+        double dot = 0;
+        for (size_t i = 0; i < n; i++)
+            dot += double(mix[lag + i]) * sound[i];
+        const double likeness = energy > 0 ? dot / std::sqrt(energy * soundenergy) : 0;
+        if (likeness > best.likeness) best = {double(lag) / rate, likeness, dot / soundenergy};
+        energy += double(mix[lag + n]) * mix[lag + n] - double(mix[lag]) * mix[lag];
+    }
+    return best;
+}
+
+// The first `seconds` of a sound, starting where it stops being silent.
+std::vector<float> Opening(std::vector<float> s, double seconds)
+{
+    const auto loud =
+        std::find_if(s.begin(), s.end(), [](float v) { return std::fabs(v) > 1e-3f; });
+    s.erase(s.begin(), loud);
+    s.resize(std::min(s.size(), size_t(seconds * rate)));
+    return s;
+}
+
+// A temporary folder with an OpenAL Soft configuration that sends the mixed output to a WAV
+// file in real time instead of to a sound card.
+class Recording
+{
+  public:
+    Recording()
+    {
+        char tmpl[] = "/tmp/qzwavXXXXXX";
+        dir = mkdtemp(tmpl);
+        std::ofstream(conf()) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav() << "\n";
+    }
+    // A failed run leaves its recording beside the game for a listen.
+    ~Recording()
+    {
+        if (::testing::Test::HasFailure())
+            std::system(("cp " + wav() + " " + RunDir() + "/played_run.wav").c_str());
+        std::system(("rm -rf " + dir).c_str());
+    }
+    std::string conf() const { return dir + "/alsoft.conf"; }
+    std::string wav() const { return dir + "/out.wav"; }
+
+  private:
+    std::string dir;
+};
+
+// Moments of the run in video time, as the screenshots saw them.
+struct Moments {
+    double spacedown = 0; // Space and Up went down at the title card
+    double playseen = 0;  // the play picture was first seen
+    double overseen = 0;  // "GAME OVER" was first seen
+};
+
+// What was heard. The recording starts when the sound system starts; the intro music and the
+// narrator's first clip start with the clock, and every sound stops at 2:10.
+void CheckRecording(const std::string &wav, const Moments &m)
+{
+    const std::vector<float> mix = ReadMono(wav);
+    ASSERT_GT(mix.size(), size_t(rate * 130)) << "no recording of the run";
+    const auto loud = [](float v) { return std::fabs(v) > 1e-4f; };
+    const double start = double(std::find_if(mix.begin(), mix.end(), loud) - mix.begin()) / rate;
+    const double stop = double(mix.rend() - std::find_if(mix.rbegin(), mix.rend(), loud)) / rate;
+    const double length = double(mix.size()) / rate;
+    EXPECT_NEAR(stop - start, 130.0, 1.0) << "sound from " << start << " s to " << stop << " s";
+    EXPECT_GE(length - stop, 1.0) << "no quiet stretch after 2:10";
+
+    // Music and the narrator's first words over the opening and title cards.
+    EXPECT_GT(Rms(mix, start, start + 10), 0.003);
+    const Match words = Find(mix, Opening(ReadMono(RunDir() + "/sound/speech1.ogg"), 1.5),
+                             start - 0.5, start + 1.0);
+    EXPECT_GT(words.likeness, 0.5) << "the narrator's first clip is not in the recording";
+    // Something to hear in every stretch of play, through crashes and restarts.
+    for (double t = 10; t + 5 <= 130; t += 5)
+        EXPECT_GT(Rms(mix, start + t, start + t + 5), 0.001)
+            << "silence from " << t << " s of video";
+
+    // The crash's explosion, 95 ticks after play began, mixed in at the effects' volume of 0.3
+    // where the narrator speaks at full volume. The crash line that starts with it makes it
+    // only partly alike; something merely similar would not come at that volume.
+    const double playfrom = std::max(10.0, m.spacedown), crash = 95.0 / 30;
+    const Match bang = Find(mix, Opening(ReadMono(RunDir() + "/sound/explode.wav"), 0.5),
+                            start + playfrom + crash - 1, start + m.playseen + crash + 1);
+    EXPECT_GT(bang.likeness, 0.3) << "no explosion in the recording";
+    EXPECT_NEAR(bang.gain / words.gain, 0.3, 0.1);
+    EXPECT_GE(bang.at - start, playfrom + crash - 0.3);
+    EXPECT_LE(bang.at - start, m.playseen + crash + 0.3);
+    // "GAME OVER" waits four seconds after the bang.
+    EXPECT_GT(m.overseen - (bang.at - start), 3.3);
+    std::printf("sound %.2f-%.2f of %.2f s; first words at %.2f (%.2f, gain %.2f); bang at %.2f "
+                "of video (%.2f, gain %.2f); play began %.2f-%.2f\n",
+                start, stop, length, words.at - start, words.likeness, words.gain, bang.at - start,
+                bang.likeness, bang.gain, playfrom, m.playseen);
+}
+
+} // namespace
+
+TEST(PlayedRun, FromTheOpeningCardToTheStartMenuWithSound)
+{
+    StartAllegroOnly();
+    Picture player = Load("player.bmp"), imwnd = Load("imwnd.bmp"), cursor = Load("cursor.bmp");
+    Picture menu = Load("startmenu.bmp"), menuselected = Load("startmenuselected.bmp");
+    ASSERT_TRUE(player && imwnd && cursor && menu && menuselected);
+
+    Recording rec;
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    Watch watch(x.name());
+    Moments moments;
+    // ALSOFT_DRIVERS would override the configuration's choice of output.
+    Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + rec.conf(), "ALSOFT_DRIVERS="});
+
+    // The opening card: "quorvanta presents" in white on (5, 5, 5) for the first five seconds.
+    // An ad that opens at once may hide the text for all of them.
+    bool openingseen = false, textseen = false, textcovered = false;
+    Picture title = watch.WaitFor(40, [&](BITMAP *shot) {
+        if (OpeningCard(shot)) {
+            openingseen = true;
+            EXPECT_LE(watch.lastclock, 4);
+            if (TextShown(shot, 290, 431, "quorvanta presents", white))
+                textseen = true;
+            else
+                textcovered = textcovered || watch.adsseen > 0;
+        }
+        return TitleCard(shot);
+    });
+    EXPECT_TRUE(openingseen);
+    EXPECT_TRUE(textseen || textcovered);
+    ASSERT_TRUE(title) << "no title card\n" << game.Output();
+    EXPECT_TRUE(watch.lastclock < 0 || watch.lastclock >= 5) << watch.lastclock;
+    title.reset();
+
+    // Space, held from the title card, is taken from 0:10; Up, held as well, takes the craft to
+    // the top, where the first column's top obstacle meets it some three seconds later.
+    moments.spacedown = watch.VideoTime();
+    Xdo(x.name(), "keydown Up keydown space");
+    Picture play = watch.WaitFor(15, Playing);
+    Xdo(x.name(), "keyup space");
+    ASSERT_TRUE(play) << "Space did not start the game";
+    moments.playseen = watch.VideoTime();
+    ASSERT_TRUE(watch.ClockKnown());
+    play.reset();
+
+    // The crash: the craft spins at the top and "GAME OVER" blinks in red from about four
+    // seconds after it.
+    Picture over = watch.WaitFor(30, GameOver);
+    Xdo(x.name(), "keyup Up");
+    ASSERT_TRUE(over) << "no GAME OVER";
+    moments.overseen = watch.VideoTime();
+    EXPECT_FALSE(CraftAtStart(over.get(), player.get()));
+    over.reset();
+
+    // Space held after the crash picture's five seconds brings the craft back to the start.
+    // Restarting at 1:21 keeps it racing while the chat window opens at 1:25: the pattern's
+    // first obstacle on its row comes nine seconds after a restart.
+    watch.SleepUntil(81);
+    Xdo(x.name(), "keydown space");
+    Picture back = watch.WaitFor(10, [&](BITMAP *shot) {
+        return Playing(shot) && CraftAtStart(shot, player.get()) &&
+               !TextShown(shot, 290, 446, "press space to restart", {255, 0, 0});
+    });
+    Xdo(x.name(), "keyup space");
+    ASSERT_TRUE(back) << "Space did not restart the game";
+    back.reset();
+
+    // The chat window opens when the clock reaches 1:25, over whatever is there.
+    Picture chat = watch.WaitFor(15, [&](BITMAP *shot) {
+        const bool open = ChatWindow(shot, imwnd.get());
+        if (!open) {
+            EXPECT_LE(watch.lastclock, 85);
+        }
+        return open;
+    });
+    ASSERT_TRUE(chat) << "no chat window";
+    EXPECT_TRUE(watch.lastclock < 0 || (watch.lastclock >= 85 && watch.lastclock <= 86))
+        << watch.lastclock;
+    EXPECT_TRUE(TextShown(chat.get(), 486, 270, "Yarv: Hai r u busy?", {255, 0, 0}));
+    chat.reset();
+
+    // A picture of the craft racing, unhurt, while the conversation goes on, for the record.
+    watch.SleepUntil(88.3);
+    Picture shown = watch.WaitFor(
+        3,
+        [&](BITMAP *shot) {
+            return ChatWindow(shot, imwnd.get()) && Playing(shot) &&
+                   CraftAtStart(shot, player.get());
+        },
+        RunDir() + "/screenshot-play.png");
+    EXPECT_TRUE(shown) << "no picture of the race beside the chat";
+    shown.reset();
+
+    // At 2:10 the cursor travels to the start button, the start menu opens for 30 frames, first
+    // plain and then with its entry selected, and the program ends.
+    watch.SleepUntil(128);
+    bool menuseen = false;
+    while (game.Running() && !menuseen && watch.VideoTime() < 160) {
+        Picture shot = watch.Take();
+        if (!shot) continue;
+        const int plain = Mismatches(shot.get(), 0, 335, menu.get());
+        const int selected = Mismatches(shot.get(), 0, 335, menuselected.get());
+        if (std::min(plain, selected) > cursorpixels) continue;
+        menuseen = true;
+        EXPECT_EQ(watch.lastclock, 130);
+        EXPECT_TRUE(CursorOnStartButton(shot.get(), cursor.get()));
+    }
+    EXPECT_TRUE(menuseen) << "no start menu";
+    EXPECT_EQ(game.WaitExit(30), 0) << game.Output();
+    // Counted from the clock's start, which follows the loading: 2:10 of video, the cursor's
+    // last travel (up to about seven seconds) and 30 menu frames.
+    const double ended = watch.VideoTime();
+    EXPECT_GE(ended, 131.0);
+    EXPECT_LE(ended, 139.0);
+    EXPECT_EQ(watch.adsunseen, 0) << "the ad's taskbar button without its window";
+    std::printf("ended at %.2f s of video, %.2f s after launch; an ad in %d screenshots\n", ended,
+                game.SecondsSinceStart(), watch.adsseen);
+
+    CheckRecording(rec.wav(), moments);
+}
