@@ -14,6 +14,7 @@
 #include "shell/backbuf.h"
 #include "shell/layout.h"
 #include "shell/loop.h"
+#include "shell/measure.h"
 
 namespace
 {
@@ -64,10 +65,25 @@ void Nap()
     rest(IDLEMS);
 }
 
+// One logic tick and one frame as the loop runs them; only the measuring build counts them.
+void Logic()
+{
+    MeasureTickStart();
+    DoLogic();
+    MeasureTickDone();
+}
+
+void Frame()
+{
+    DrawEverything();
+    MeasureFrameDone();
+}
+
 } // namespace
 
 int main()
 {
+    MeasureMark("main");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
         // No display to open: the sound system is not started yet, so there is nothing to free.
@@ -77,11 +93,15 @@ int main()
                      allegro_error);
         return EXIT_FAILURE;
     }
+    MeasureMark("allegro started");
     init_sound();
+    MeasureMark("sounds loaded");
     if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
     keyboard_lowlevel_callback = WatchEsc;
     EnterGraphicsMode();
+    MeasureMark("screen open");
     LoadPictures();
+    MeasureMark("images loaded");
     MakeBarColours();
     play_music(0);
     play_narration(0);
@@ -89,10 +109,12 @@ int main()
     MarkAllDirty();
     if (install_timer() != 0 || install_int_ex(ticker, TIMERPERIOD) != 0)
         Fail("cannot install the 30 Hz timer", allegro_error);
+    MeasureMark("clock started");
 
-    RunMainLoop({QuitRequested, Nap, DoLogic, DrawEverything});
+    RunMainLoop({QuitRequested, Nap, Logic, Frame});
 
     release_sound();
+    MeasureReport();
     return 0;
 }
 END_OF_MAIN()
