@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "audio/sound.h"
-#include "scene/clock.h"
 #include "scene/endseq.h"
 #include "scene/frame.h"
 #include "shell/assets.h"
@@ -15,6 +14,7 @@
 #include "shell/layout.h"
 #include "shell/loop.h"
 #include "shell/measure.h"
+#include "shell/startup.h"
 
 namespace
 {
@@ -102,11 +102,7 @@ int main()
     MeasureMark("screen open");
     LoadPictures();
     MeasureMark("images loaded");
-    MakeBarColours();
-    play_music(0);
-    play_narration(0);
-    blit(bg, buffer, 0, 0, 0, 0, screenwidth, screenheight);
-    MarkAllDirty();
+    ShowDesktop();
     if (install_timer() != 0 || install_int_ex(ticker, TIMERPERIOD) != 0)
         Fail("cannot install the 30 Hz timer", allegro_error);
     MeasureMark("clock started");

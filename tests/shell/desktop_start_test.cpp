@@ -1,0 +1,36 @@
+// The last start-up steps: the intro music before the first narration clip, the desktop painted.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/sndlayer_record.h"
+#include "audio/sound.h"
+#include "shell/assets.h"
+#include "shell/backbuf.h"
+#include "shell/startup.h"
+#include "tests/support/headless.h"
+
+TEST(StartUp, IntroMusicThenWelcomeClipThenTheWholeDesktop)
+{
+    StartAllegroOnly();
+    ASSERT_TRUE(CreateBuffers());
+    ASSERT_EQ(LoadImages(), nullptr);
+    screen = create_bitmap(1024, 768);
+    init_sound();
+    const size_t from = sndcalls.size();
+
+    ShowDesktop();
+
+    std::vector<std::string> plays;
+    for (size_t i = from; i < sndcalls.size(); i++)
+        if (sndcalls[i].call == "FMOD_System_PlaySound") plays.push_back(sndcalls[i].path);
+    EXPECT_EQ(plays, (std::vector<std::string>{"sound/intro.xm", "sound/speech1.ogg"}));
+    EXPECT_FLOAT_EQ(SndVolumeOf("sound/intro.xm"), 0.1f);
+    EXPECT_FLOAT_EQ(SndVolumeOf("sound/speech1.ogg"), 1.0f);
+
+    // The first frame's copy brings the whole desktop to the screen.
+    PresentFrame(screen);
+    EXPECT_TRUE(SameBitmap(buffer, bg));
+    EXPECT_TRUE(SameBitmap(screen, bg));
+}
