@@ -124,6 +124,77 @@ static bool IsModule(const char *path)
     return false;
 }
 
+static bool HasExtension(const char *path, const char *ext)
+{
+    const char *dot = strrchr(path, '.');
+    return dot && strcasecmp(dot, ext) == 0;
+}
+
+static uint32_t Le32(const unsigned char *p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+static unsigned Le16(const unsigned char *p)
+{
+    return p[0] | p[1] << 8;
+}
+
+// libsndfile shortens a cut WAV to the samples that are there, so the length that the RIFF
+// header promises is checked against the file's.
+static bool RiffIsWhole(const char *path)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f) return false;
+    unsigned char h[12];
+    const bool gotheader = fread(h, 1, sizeof h, f) == sizeof h;
+    const long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+    fclose(f);
+    return gotheader && memcmp(h, "RIFF", 4) == 0 && memcmp(h + 8, "WAVE", 4) == 0 &&
+           (long long)Le32(h + 4) + 8 <= size;
+}
+
+// The name gives the format; a file that is something else is as broken as a cut one.
+static bool SampledMatchesName(const char *path, const SF_INFO &info)
+{
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    if (HasExtension(path, ".wav")) return type == SF_FORMAT_WAV && RiffIsWhole(path);
+    if (HasExtension(path, ".ogg")) return type == SF_FORMAT_OGG;
+    return true;
+}
+
+// libopenmpt plays a cut module with the missing patterns and samples left silent, so the XM
+// layout is walked to see that every part its headers promise is in the file.
+static bool XmIsWhole(const std::vector<char> &data)
+{
+    constexpr size_t SIZEFIELD = 60;   // the header's own length is counted from here
+    constexpr size_t FIXEDHEADER = 80; // up to and including the instrument count
+    const unsigned char *p = (const unsigned char *)data.data();
+    const uint64_t size = data.size();
+    if (size < FIXEDHEADER || memcmp(p, "Extended Module: ", 17) != 0) return false;
+    const unsigned patterns = Le16(p + 70), instruments = Le16(p + 72);
+    uint64_t pos = SIZEFIELD + Le32(p + SIZEFIELD);
+    auto has = [&](uint64_t bytes) { return pos + bytes <= size; };
+    for (unsigned i = 0; i < patterns; i++) {
+        if (!has(9)) return false;
+        pos += Le32(p + pos) + Le16(p + pos + 7); // header, then packed rows
+    }
+    for (unsigned i = 0; i < instruments; i++) {
+        if (!has(29)) return false;
+        const unsigned samples = Le16(p + pos + 27);
+        if (samples && !has(33)) return false;
+        const uint64_t sampleheader = samples ? Le32(p + pos + 29) : 0;
+        pos += Le32(p + pos);
+        uint64_t sampledata = 0;
+        for (unsigned s = 0; s < samples; s++, pos += sampleheader) {
+            if (!has(4)) return false;
+            sampledata += Le32(p + pos);
+        }
+        pos += sampledata;
+    }
+    return pos <= size;
+}
+
 // WAV, Ogg Vorbis and whatever else libsndfile reads, mono or stereo.
 static SndResult DecodeSampled(const char *path, Pcm *pcm)
 {
@@ -132,7 +203,9 @@ static SndResult DecodeSampled(const char *path, Pcm *pcm)
     if (!file) return SND_ERR_FILE;
     SndResult result = SND_OK;
     if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate < MINRATE ||
-        info.samplerate > MAXRATE || info.frames > (sf_count_t)(MAXSOUNDSECONDS * info.samplerate))
+        info.samplerate > MAXRATE ||
+        info.frames > (sf_count_t)(MAXSOUNDSECONDS * info.samplerate) ||
+        !SampledMatchesName(path, info))
         result = SND_ERR_FILE;
     if (result == SND_OK && !GrowPcm(pcm, (size_t)info.frames * info.channels))
         result = SND_ERR_MEMORY;
@@ -198,6 +271,7 @@ static SndResult DecodeModule(const char *path, Pcm *pcm)
     {
         std::vector<char> data; // the module keeps its own copy, so this goes at once
         if (!ReadWholeFile(path, &data)) return SND_ERR_FILE;
+        if (HasExtension(path, ".xm") && !XmIsWhole(data)) return SND_ERR_FILE;
         int error = 0;
         mod = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
                                                  nullptr, openmpt_error_func_ignore, nullptr,

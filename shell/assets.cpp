@@ -50,6 +50,8 @@ int LittleEndian(const unsigned char *p, int bytes)
 
 // The library reads a cut-off file without complaint and fills the rest with whatever it
 // finds, so check that the header promises our size and the file holds all its pixel rows.
+// It reads only bottom-up files: a top-down one (negative height) would have it ask for
+// memory of a negative size, so such a file is refused here.
 bool BmpIsWhole(const ImageAsset &a)
 {
     FILE *f = std::fopen(a.path, "rb");
@@ -65,7 +67,7 @@ bool BmpIsWhole(const ImageAsset &a)
     const int rows = LittleEndian(h + 22, 4);
     const int bpp = LittleEndian(h + 28, 2);
     const int compression = LittleEndian(h + 30, 4);
-    if (w != a.w || (rows != a.h && rows != -a.h) || (bpp != 24 && bpp != 32) ||
+    if (w != a.w || rows != a.h || (bpp != 24 && bpp != 32) ||
         (compression != 0 && !(bpp == 32 && compression == 3)))
         return false;
     const long stride = (static_cast<long>(w) * bpp / 8 + 3) & ~3L;

@@ -1,0 +1,220 @@
+// The real program on a bad machine or with bad files: it names what is wrong and stops, or it
+// runs on without what it lacks.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "shell/assets.h"
+#include "tests/e2e/e2e_support.h"
+#include "tests/robust/robust_support.h"
+#include "tests/support/headless.h"
+
+namespace
+{
+
+constexpr double STARTSECONDS = 30; // ample even for a sanitizer build on a busy machine
+constexpr double RUNSECONDS = 3;    // how long a run that must go on is watched
+constexpr double QUITSECONDS = 5;   // from Esc to the end of the process
+
+// Away from the video picture, the player bar and the taskbar slot.
+const int corners[][2] = {{8, 8}, {1015, 8}, {8, 700}, {1015, 700}};
+
+// The ways an image file can be spoilt; the fourteen images take them in turn.
+enum Spoil { MISSING, EMPTY, TRUNCATED, NOTABMP, WRONGSIZE, TOPDOWN, SPOILCOUNT };
+const char *const spoilnames[SPOILCOUNT] = {"missing",   "empty",      "truncated",
+                                            "not a BMP", "wrong size", "top-down"};
+
+constexpr int BMPHEIGHT = 22; // where a BMP header keeps the height, 32 bits little-endian
+
+// The header turned to say the rows run top first, which a BMP says with a negative height:
+// whole and of the right size, but not a layout the graphics library reads.
+std::string TopDown(std::string bytes)
+{
+    const unsigned char *h = reinterpret_cast<const unsigned char *>(bytes.data()) + BMPHEIGHT;
+    const unsigned height = h[0] | h[1] << 8 | h[2] << 16 | unsigned(h[3]) << 24;
+    const unsigned flipped = 0u - height;
+    for (int i = 0; i < 4; i++)
+        bytes[BMPHEIGHT + i] = static_cast<char>(flipped >> (8 * i));
+    return bytes;
+}
+
+void SpoilImage(const std::string &run, int image, Spoil how)
+{
+    const std::string path = run + "/" + imageassets[image].path;
+    const std::string bytes = ReadFile(path);
+    switch (how) {
+    case MISSING:
+        std::remove(path.c_str());
+        break;
+    case EMPTY:
+        WriteFile(path, "");
+        break;
+    case TRUNCATED:
+        WriteFile(path, bytes.substr(0, bytes.size() / 2));
+        break;
+    case NOTABMP:
+        WriteFile(path, ReadFile(run + "/sound/explode.wav"));
+        break;
+    case WRONGSIZE: {
+        // A whole, valid picture, just not of this one's size: the desktop, or for the
+        // desktop itself the cursor.
+        const int other = image == 0 ? 3 : 0;
+        WriteFile(path, ReadFile(run + "/" + imageassets[other].path));
+        break;
+    }
+    case TOPDOWN:
+        WriteFile(path, TopDown(bytes));
+        break;
+    default:
+        break;
+    }
+}
+
+// Starts the game in `run` on `display` and lets it run for a while; true when it is still
+// running then.
+bool RunsFor(Game &game, const VirtualDisplay &x, double seconds)
+{
+    if (!WaitForGameWindow(game, x.name(), STARTSECONDS)) return false;
+    Sleep(seconds);
+    return game.Running();
+}
+
+// Esc ends a run that went on without what it lacked, cleanly.
+void ExpectQuitsOnEsc(Game &game, const VirtualDisplay &x)
+{
+    Xdo(x.name(), "key Escape");
+    EXPECT_EQ(game.WaitExit(QUITSECONDS), 0) << game.Output();
+    EXPECT_EQ(SanitizerReport(game.Output()), "");
+}
+
+class BadImage : public ::testing::TestWithParam<int>
+{
+};
+
+} // namespace
+
+// One spoilt image per run: the game stops before the first frame with a message that names
+// the file, an ordinary failure exit, and nothing for a sanitizer or leak checker to report.
+TEST_P(BadImage, IsNamedAndTheGameStops)
+{
+    const int image = GetParam();
+    const Spoil how = static_cast<Spoil>(image % SPOILCOUNT);
+    SCOPED_TRACE(std::string(imageassets[image].path) + ", " + spoilnames[how]);
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    ScratchRunDir run;
+    SpoilImage(run.path(), image, how);
+
+    Game game(run.path(), {"DISPLAY=" + x.name()});
+    const int code = game.WaitExit(STARTSECONDS);
+    const std::string out = game.Output();
+    EXPECT_GT(code, 0) << "0 is success, negative a hang or a signal\n" << out;
+    EXPECT_NE(out.find(std::string("quibberzap: ")), std::string::npos) << out;
+    EXPECT_NE(out.find(imageassets[image].path), std::string::npos) << out;
+    EXPECT_EQ(SanitizerReport(out), "");
+}
+
+// Named after the file and the spoiling, e.g. imwnd_truncated.
+std::string ImageCaseName(const ::testing::TestParamInfo<int> &info)
+{
+    std::string name = imageassets[info.param].path;
+    name = name.substr(name.find('/') + 1);
+    name = name.substr(0, name.find('.')) + "_" + spoilnames[info.param % SPOILCOUNT];
+    for (char &c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachOfTheFourteen, BadImage, ::testing::Range(0, IMAGECOUNT),
+                         ImageCaseName);
+
+TEST(BadMachine, WithAnUnreachableDisplayItSaysSoAndFails)
+{
+    // X display numbers run to the thousands; nothing listens this high.
+    Game game(RunDir(), {"DISPLAY=:31999"});
+    const int code = game.WaitExit(STARTSECONDS);
+    EXPECT_GT(code, 0) << game.Output();
+    EXPECT_NE(game.Output().find("1024x768"), std::string::npos) << game.Output();
+    EXPECT_EQ(SanitizerReport(game.Output()), "");
+}
+
+// The machine's own sound is beside the point: a made-up driver guarantees there is none.
+TEST(BadMachine, WithoutASoundDeviceItRunsSilently)
+{
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    ScratchRunDir run;
+    Game game(run.path(),
+              {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + SoundConfig(run.path(), "nosuchdevice")});
+    ASSERT_TRUE(RunsFor(game, x, RUNSECONDS)) << game.Output();
+    EXPECT_EQ(game.Output().find("FMOD error"), std::string::npos) << game.Output();
+    ExpectQuitsOnEsc(game, x);
+}
+
+// Sounds that start at once: the intro music cut short and the first narration clip holding
+// a WAV; and one the race needs, missing. The output is real, only it goes nowhere.
+TEST(BadMachine, SpoiltSoundsAreSilentAndTheGameRunsOn)
+{
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    ScratchRunDir run;
+    const std::string sound = run.path() + "/sound/";
+    const std::string intro = ReadFile(sound + "intro.xm");
+    WriteFile(sound + "intro.xm", intro.substr(0, intro.size() / 2));
+    WriteFile(sound + "speech1.ogg", ReadFile(sound + "send.wav"));
+    std::remove((sound + "shot.wav").c_str());
+
+    Game game(run.path(),
+              {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + SoundConfig(run.path(), "null")});
+    ASSERT_TRUE(RunsFor(game, x, RUNSECONDS)) << game.Output();
+    ExpectQuitsOnEsc(game, x);
+}
+
+// While another program holds the keyboard the library cannot go full screen; the game then
+// opens a window of its own size and draws the desktop in it.
+TEST(BadMachine, FullScreenRefusedGivesAWindow)
+{
+    StartAllegroOnly();
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    KeyboardGrab grab(x.name());
+    ASSERT_TRUE(grab.ok());
+    Game game(RunDir(), {"DISPLAY=" + x.name()});
+    ASSERT_TRUE(RunsFor(game, x, 1.0)) << game.Output();
+    grab.Release(); // so that Esc reaches the game
+
+    const WindowState w = NamedWindow(x.name(), "quibberzap");
+    EXPECT_TRUE(w.found);
+    EXPECT_TRUE(w.viewable);
+    EXPECT_EQ(w.w, 1024);
+    EXPECT_EQ(w.h, 768);
+
+    BITMAP *shot = Screenshot(x.name());
+    BITMAP *bg = load_bitmap("bmp/bgimg2.bmp", nullptr);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_NE(bg, nullptr);
+    // An ad may have opened by now; it covers one corner at most.
+    int matching = 0;
+    for (const auto &c : corners)
+        matching += PixelAt(shot, c[0], c[1]) == PixelAt(bg, c[0], c[1]);
+    EXPECT_GE(matching, 3);
+    destroy_bitmap(shot);
+    destroy_bitmap(bg);
+    ExpectQuitsOnEsc(game, x);
+}
+
+// The same program with nothing in the way takes the whole screen, and its named window is
+// not the one that shows it: the window above really is the fallback.
+TEST(BadMachine, WithTheKeyboardFreeItGoesFullScreen)
+{
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    Game game(RunDir(), {"DISPLAY=" + x.name()});
+    ASSERT_TRUE(RunsFor(game, x, 0.5)) << game.Output();
+    const WindowState w = NamedWindow(x.name(), "quibberzap");
+    EXPECT_FALSE(w.found && w.viewable && w.w == 1024 && w.h == 768);
+    ExpectQuitsOnEsc(game, x);
+}
