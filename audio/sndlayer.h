@@ -11,9 +11,9 @@ constexpr SndResult SND_ERR_OUTPUT_CREATEBUFFER = 57; // the output cannot take 
 constexpr SndResult SND_ERR_INVALID_PARAM = 201;      // a null handle or an argument out of range
 constexpr SndResult SND_ERR_NOT_READY = 202;          // the system was never initialised
 constexpr SndResult SND_ERR_OUTPUT_INIT = 203;        // no audio output device could be opened
-constexpr SndResult SND_ERR_FILE = 204;               // a sound file is missing or cannot be decoded
-constexpr SndResult SND_ERR_MEMORY = 205;             // out of memory
-constexpr SndResult SND_ERR_NO_CHANNEL = 206;         // every channel of the pool is busy
+constexpr SndResult SND_ERR_FILE = 204;       // a sound file is missing or cannot be decoded
+constexpr SndResult SND_ERR_MEMORY = 205;     // out of memory
+constexpr SndResult SND_ERR_NO_CHANNEL = 206; // every channel of the pool is busy
 
 // Values of the settings that the banks pass
 constexpr unsigned SND_CAPS_HARDWARE_EMULATED = 0x2; // driver caps: output is emulated in software
@@ -47,7 +47,8 @@ SndResult FMOD_System_GetDriverInfo(SndSystem *system, int driver, char *name, i
 SndResult FMOD_System_SetSoftwareFormat(SndSystem *system, int samplerate, int format,
                                         int numoutputchannels, int maxinputchannels,
                                         int resamplemethod);
-SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned flags, void *extradriverdata);
+SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned flags,
+                           void *extradriverdata);
 SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned mode, void *exinfo,
                                   SndSound **sound);
 SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode);

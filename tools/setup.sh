@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="cmake g++ make pkg-config liballegro4-dev libopenal-dev libsndfile1-dev
  libopenmpt-dev libgtest-dev libbenchmark-dev flite sox vorbis-tools imagemagick
- xvfb xdotool x11-utils valgrind"
+ xvfb xdotool x11-utils valgrind clang-format"
 
 missing=""
 for p in $PACKAGES; do
@@ -17,7 +17,7 @@ if [ -n "$missing" ]; then
     SUDO=""
     [ "$(id -u)" -eq 0 ] || SUDO=sudo
     $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 fi
 
 BUILD=${QZ_BUILD:-build}

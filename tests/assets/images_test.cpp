@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,12 @@ int Count(BITMAP *bmp, Rgb colour)
     for (const Rgb &c : Pixels(bmp, 0, 0, bmp->w, bmp->h))
         n += c == colour;
     return n;
+}
+
+std::vector<char> ReadBytes(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
 }
 
 uint32_t Le(const std::vector<unsigned char> &b, int at, int bytes)
@@ -261,6 +269,18 @@ TEST_F(Images, SelectedMenuDiffersInOneEntry)
     ASSERT_GE(bottom, 0) << "nothing is highlighted";
     EXPECT_LE(bottom - top + 1, 60);
     EXPECT_GE(right - left + 1, startmenuwidth / 2);
+}
+
+// Painting again into a fresh folder gives byte for byte the pictures the build made: nothing
+// depends on time, memory layout or an unseeded random source.
+TEST(ImageGenerator, PaintsTheSameBytesEveryRun)
+{
+    const std::string dir = testing::TempDir() + "qz_images_" + std::to_string(getpid());
+    const std::string gen = std::string(QZ_RUNDIR) + "/tools/images/qz_images";
+    ASSERT_EQ(std::system(("mkdir -p " + dir + " && " + gen + " " + dir).c_str()), 0);
+    for (const ImageAsset &a : imageassets)
+        EXPECT_EQ(ReadBytes(a.path), ReadBytes(dir + "/" + a.path)) << a.path;
+    std::system(("rm -rf " + dir).c_str());
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,24 @@ TEST(Narration, LinesSourceHoldsOneLinePerClipInOrder)
         EXPECT_NE(text.find_first_not_of(" \t\r"), std::string::npos)
             << clips[i].name << " has no text";
     }
+}
+
+// Speaking a line again gives byte for byte the clip the build made: the voice, the shaping and
+// the encoder's stream serial are all fixed. (speech2 is the build's second clip, serial 7002.)
+TEST(Narration, SpeakingALineAgainGivesTheSameBytes)
+{
+    const std::string out = testing::TempDir() + "qz_speech2_again.ogg";
+    const std::string cmd = std::string("bash " QZ_SOURCEDIR "/tools/narration/render.sh clip ") +
+                            QZ_RUNDIR "/tools/narration/text/speech2.txt " + out + " 7002";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    auto bytes = [](const std::string &path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::vector<char> made = bytes("sound/speech2.ogg");
+    EXPECT_FALSE(made.empty());
+    EXPECT_EQ(bytes(out), made);
+    std::remove(out.c_str());
 }
 
 } // namespace

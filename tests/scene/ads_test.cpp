@@ -13,15 +13,15 @@
 #include "shell/layout.h"
 #include "tests/scene/scene_support.h"
 
-namespace {
+namespace
+{
 
 // A seed whose first draw opens an ad.
 unsigned SeedThatOpens()
 {
     for (unsigned s = 1;; s++) {
         srand(s);
-        if (rand() % 10 == 0)
-            return s;
+        if (rand() % 10 == 0) return s;
     }
 }
 
@@ -42,8 +42,7 @@ TEST(Ads, OnlyBetweenOneSecondAndOneFifty)
             AdTrigger();
             any |= windowvisible;
         }
-        if (any)
-            opened.push_back(t);
+        if (any) opened.push_back(t);
     }
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.front(), 1);

@@ -8,14 +8,18 @@
 #include "shell/layout.h"
 #include "tests/scene/scene_support.h"
 
-namespace {
+namespace
+{
 
-Rgb Colour(int c) { return {getr32(c), getg32(c), getb32(c)}; }
+Rgb Colour(int c)
+{
+    return {getr32(c), getg32(c), getb32(c)};
+}
 
 struct BarCase {
-    int pos;    // bar units
-    int fillx;  // last column of a fill at this position
-    int knobx;  // knob's left edge at this position
+    int pos;   // bar units
+    int fillx; // last column of a fill at this position
+    int knobx; // knob's left edge at this position
 };
 const BarCase barcases[] = {
     {0, 72, 71}, {1, 75, 74}, {30, 170, 166}, {129, 493, 480}, {130, 497, 484},
@@ -92,7 +96,7 @@ TEST(Bar, ClockTextAtItsSeconds)
         int ticks;
         const char *text;
     } const stops[] = {
-        {29, "0:00/2:10"}, {30, "0:01/2:10"}, {1799, "0:59/2:10"},
+        {29, "0:00/2:10"},   {30, "0:01/2:10"},   {1799, "0:59/2:10"},
         {1800, "1:00/2:10"}, {3600, "2:00/2:10"}, {3900, "2:10/2:10"},
     };
     for (const auto &s : stops) {

@@ -14,7 +14,8 @@
 #include "shell/layout.h"
 #include "tests/scene/scene_support.h"
 
-namespace {
+namespace
+{
 
 // What the window must show in a frame: how many history lines, and which entry line is
 // being typed with how many characters (-1: the entry field is empty).
@@ -25,10 +26,10 @@ struct Expected {
     int chars;
 };
 const Expected script[] = {
-    {1, 1, -1, 0},    {30, 1, -1, 0},   {31, 1, 0, 0},    {32, 1, 0, 1},    {33, 1, 0, 1},
-    {34, 1, 0, 2},    {92, 1, 0, 31},   {93, 1, 0, 31},   {94, 1, -1, 0},   {95, 2, -1, 0},
-    {158, 2, -1, 0},  {159, 3, -1, 0},  {189, 3, 1, 0},   {190, 3, 1, 1},   {206, 3, 1, 9},
-    {207, 3, 1, 9},   {208, 3, -1, 0},  {209, 4, -1, 0},  {271, 4, -1, 0},  {272, 4, -1, 0},
+    {1, 1, -1, 0},   {30, 1, -1, 0},  {31, 1, 0, 0},   {32, 1, 0, 1},   {33, 1, 0, 1},
+    {34, 1, 0, 2},   {92, 1, 0, 31},  {93, 1, 0, 31},  {94, 1, -1, 0},  {95, 2, -1, 0},
+    {158, 2, -1, 0}, {159, 3, -1, 0}, {189, 3, 1, 0},  {190, 3, 1, 1},  {206, 3, 1, 9},
+    {207, 3, 1, 9},  {208, 3, -1, 0}, {209, 4, -1, 0}, {271, 4, -1, 0}, {272, 4, -1, 0},
 };
 
 const int linecolours[4][3] = {{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {0, 0, 255}};
@@ -101,9 +102,10 @@ TEST(Chat, ScriptFrameByFrame)
         }
         EXPECT_EQ(CursorToCloseIM, frame >= 272) << frame;
     }
-    const std::vector<std::pair<int, std::string>> wantsounds = {
-        {1, "sound/receive.wav"}, {95, "sound/send.wav"},
-        {159, "sound/receive.wav"}, {209, "sound/send.wav"}};
+    const std::vector<std::pair<int, std::string>> wantsounds = {{1, "sound/receive.wav"},
+                                                                 {95, "sound/send.wav"},
+                                                                 {159, "sound/receive.wav"},
+                                                                 {209, "sound/send.wav"}};
     EXPECT_EQ(sounds, wantsounds);
 }
 

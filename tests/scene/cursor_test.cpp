@@ -8,7 +8,8 @@
 #include "shell/layout.h"
 #include "tests/scene/scene_support.h"
 
-namespace {
+namespace
+{
 
 struct Travel {
     int steps = 0;       // ticks that moved the cursor

@@ -63,8 +63,7 @@ TEST(End, MenuShowsThirtyFramesThenTheRunEnds)
     for (int pass = 0; pass < 100 && !RunIsOver(); pass++) {
         DoLogic();
         DrawEverything();
-        if (endtimer == 0)
-            continue;
+        if (endtimer == 0) continue;
         // Below the cursor, the menu's lower part shows which picture was drawn.
         if (SameArea(screen, 0, 335, startmenu, 0, 0, 255, 418))
             plain++;

@@ -14,7 +14,8 @@
 #include "scene/narration.h"
 #include "tests/scene/scene_support.h"
 
-namespace {
+namespace
+{
 
 struct Line {
     int second; // clock second in which the clip started
@@ -34,16 +35,16 @@ bool safe = true;        // keep obstacles away from the craft
 int ClipOf(const std::string &path)
 {
     int n = 0;
-    if (std::sscanf(path.c_str(), "sound/speech%d.ogg", &n) == 1)
-        return n - 1;
-    if (std::sscanf(path.c_str(), "sound/die%d.ogg", &n) == 1)
-        return 21 + n;
-    if (std::sscanf(path.c_str(), "sound/backin%d.ogg", &n) == 1)
-        return 26 + n;
+    if (std::sscanf(path.c_str(), "sound/speech%d.ogg", &n) == 1) return n - 1;
+    if (std::sscanf(path.c_str(), "sound/die%d.ogg", &n) == 1) return 21 + n;
+    if (std::sscanf(path.c_str(), "sound/backin%d.ogg", &n) == 1) return 26 + n;
     return -1;
 }
 
-int ClockSecond() { return curmins * 60 + cursecs; }
+int ClockSecond()
+{
+    return curmins * 60 + cursecs;
+}
 
 void Tick()
 {
@@ -121,14 +122,15 @@ std::vector<Line> HeardBetween(int from, int to)
 {
     std::vector<Line> out;
     for (const Line &l : heard)
-        if (l.second >= from && l.second <= to)
-            out.push_back(l);
+        if (l.second >= from && l.second <= to) out.push_back(l);
     return out;
 }
 
 } // namespace
 
-class CleanRun : public ::testing::TestWithParam<int> {};
+class CleanRun : public ::testing::TestWithParam<int>
+{
+};
 
 // Every row plays exactly once at its second, across minute boundaries too; the closing
 // lines follow at 1:59 and, for a late start, at 2:02.
@@ -137,12 +139,16 @@ TEST_P(CleanRun, EveryCueOnceOnTimeThenTheClosingLines)
     const int start = GetParam();
     StartScene();
     StartPlayAt(start);
+    TickUntil(123);
+    if (start > 19) {
+        EXPECT_FALSE(SndIsPlaying("sound/speech17.ogg")) << "the late-start line cuts it off";
+        EXPECT_TRUE(SndIsPlaying("sound/speech15.ogg"));
+    }
     TickUntil(130);
     // From the first closing line on, cues are held back for good.
     std::vector<Line> want = CuesFrom(start, 119);
     want.push_back({119, 16});
-    if (start > 19)
-        want.push_back({122, 14});
+    if (start > 19) want.push_back({122, 14});
     EXPECT_EQ(heard, want);
 }
 
@@ -150,21 +156,56 @@ TEST_P(CleanRun, EveryCueOnceOnTimeThenTheClosingLines)
 // last cue into the second of the 1:59 line.
 INSTANTIATE_TEST_SUITE_P(StartSeconds, CleanRun, ::testing::Values(10, 14, 16, 22, 23, 25, 29));
 
+// The documented example, written out rather than derived from the cue table, so that a wrong
+// row in the table shows here.
+TEST(Narration, StartAtFourteenHearsTheWholeScriptOnTime)
+{
+    StartScene();
+    StartPlayAt(14);
+    TickUntil(130);
+    EXPECT_EQ(heard, (std::vector<Line>{{15, 1},
+                                        {21, 3},
+                                        {27, 2},
+                                        {31, 6},
+                                        {39, 8},
+                                        {45, 9},
+                                        {52, 10},
+                                        {58, 11},
+                                        {65, 12},
+                                        {75, 13},
+                                        {82, 18},
+                                        {98, 19},
+                                        {105, 20},
+                                        {111, 21},
+                                        {119, 16}}));
+}
+
+// From the 0:39 cue to the 0:44 second the narrator steers: every tick pulls the craft right,
+// whatever the keys say, until it rests at the right-hand stop.
 TEST(Narration, GagDrivesTheCraftRightForFiveSeconds)
 {
     StartScene();
     StartPlayAt(14);
     TickUntil(38);
     EXPECT_FALSE(kittymode);
+    playerx = 0;
     TickUntil(39);
-    EXPECT_TRUE(kittymode);
-    const int x = playerx;
+    ASSERT_TRUE(kittymode);
+    EXPECT_EQ(playerx, 5) << "the cue's own tick already steers";
     key[KEY_LEFT] = 1;
-    Tick();
-    EXPECT_EQ(playerx, x + 5) << "Left does nothing while the narrator steers";
+    int steered = 1, x = playerx;
+    for (;;) {
+        Tick();
+        if (!kittymode) break;
+        steered++;
+        EXPECT_EQ(playerx, x < 450 ? x + 5 : 450) << "at tick " << gamet;
+        x = playerx;
+    }
+    EXPECT_EQ(gamet, 44 * 30) << "the gag ends in the video second of 0:44";
+    EXPECT_EQ(steered, 5 * 30);
+    EXPECT_EQ(x, 450);
+    EXPECT_EQ(playerx, 445) << "Left steers again in the tick the gag ends";
     key[KEY_LEFT] = 0;
-    TickUntil(44);
-    EXPECT_FALSE(kittymode);
     TickUntil(45);
     EXPECT_EQ(HeardBetween(39, 45), (std::vector<Line>{{39, 8}, {45, 9}}));
 }
@@ -228,6 +269,23 @@ TEST(Narration, CrashDuringTheGagStartsNoLineAndTheGagStillEnds)
     InitGame();
     Tick();
     EXPECT_EQ(heard.size(), before);
+}
+
+// A line held back draws nothing from the shared generator, so the ads' later draws are the
+// same as if the crash had never happened.
+TEST(Narration, AHeldBackLineDrawsNoRandomNumber)
+{
+    StartScene();
+    StartPlayAt(14);
+    TickUntil(40);
+    ASSERT_TRUE(kittymode);
+    while (gamet % 30 != 10) // away from a video second and its ad draw
+        Tick();
+    srand(99);
+    const int first = rand();
+    srand(99);
+    CrashNow();
+    EXPECT_EQ(rand(), first);
 }
 
 TEST(Narration, CrashInTheTickOfACueCutsItOff)

@@ -8,9 +8,11 @@
 #include "scene/cursor.h"
 #include "scene/endseq.h"
 #include "shell/backbuf.h"
+#include "shell/startup.h"
 #include "tests/scene/scene_support.h"
 
-namespace {
+namespace
+{
 
 constexpr unsigned SEED = 12345;
 
@@ -19,10 +21,8 @@ int TravelTicks(int x, int y)
 {
     int ticks = 1;
     for (; std::abs(x - 29) > 4 || std::abs(y - 753) > 4; ticks++) {
-        if (std::abs(x - 29) > 4)
-            x += x < 29 ? 5 : -5;
-        if (std::abs(y - 753) > 4)
-            y += y < 753 ? 5 : -5;
+        if (std::abs(x - 29) > 4) x += x < 29 ? 5 : -5;
+        if (std::abs(y - 753) > 4) y += y < 753 ? 5 : -5;
     }
     return ticks;
 }
@@ -38,12 +38,24 @@ void ExpectEndedAtTheStartButton()
     EXPECT_TRUE(SameBitmap(screen, buffer));
 }
 
+// The desktop as the program starts it: banks loaded, intro music and first clip playing.
+void StartProgram()
+{
+    StartScene();
+    ShowDesktop();
+    srand(SEED);
+}
+
+int RoundUpTo(int n, int step)
+{
+    return (n + step - 1) / step * step;
+}
+
 } // namespace
 
 TEST(WholeRun, OneFramePerTick)
 {
-    StartScene();
-    srand(SEED);
+    StartProgram();
     const int ticks = RunWholeLoop(1);
     ExpectEndedAtTheStartButton();
     EXPECT_EQ(runchattick, 85 * 30);
@@ -59,23 +71,34 @@ TEST(WholeRun, OneFramePerFiveTicks)
 {
     // The chat counts frames, so at six frames a second its close travel would only begin
     // after the video ended; the cursor goes to the start button all the same.
-    StartScene();
-    srand(SEED);
+    StartProgram();
     const int ticks = RunWholeLoop(5);
     ExpectEndedAtTheStartButton();
     EXPECT_EQ(runchattick, 85 * 30);
     EXPECT_TRUE(IMing) << "the chat stays open beside the menu";
-    EXPECT_LE(ticks, 3900 + TravelTicks(runendx, runendy) + 30 * 5);
+    // The menu opens in the pass of the travel's arrival tick; 29 more passes of five follow.
+    EXPECT_EQ(ticks, RoundUpTo(3900 + TravelTicks(runendx, runendy), 5) + 29 * 5);
     EXPECT_EQ(runframes * 5, ticks);
 }
 
 TEST(WholeRun, SlowDrawingThatStillClosesTheChatBeforeTheEnd)
 {
-    StartScene();
-    srand(SEED);
+    StartProgram();
     RunWholeLoop(4);
     ExpectEndedAtTheStartButton();
     EXPECT_FALSE(IMing);
+}
+
+// About five frames a second: the chat's close travel has begun, but the cursor is still on
+// its way when the video ends. The start button wins; the chat stays open by the menu.
+TEST(WholeRun, ChatCloseTravelUnderWayAtTheEndGivesWayToTheStartButton)
+{
+    StartProgram();
+    const int ticks = RunWholeLoop({5, 5, 5, 5, 4});
+    EXPECT_TRUE(runendchattravel) << "the travel to the chat's close box was under way";
+    ExpectEndedAtTheStartButton();
+    EXPECT_TRUE(IMing);
+    EXPECT_GT(ticks, 3900 + TravelTicks(runendx, runendy));
 }
 
 TEST(WholeRun, EscEndsTheRunAtOnce)

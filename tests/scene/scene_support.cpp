@@ -2,6 +2,7 @@
 #include "tests/scene/scene_support.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "audio/sound.h"
 #include "scene/chat.h"
@@ -41,25 +42,34 @@ void RunToClock(int mins, int secs)
 }
 
 int runchattick, runendtick, runendx, runendy, runframes;
+bool runendchattravel;
 
-namespace {
+namespace
+{
 
-int burst = 1;      // timer ticks that arrive during one nap
-int logicticks = 0; // logic ticks run by RunWholeLoop
-int tickcap = 0;    // RunWholeLoop gives up here
+std::vector<int> bursts{1}; // timer ticks that arrive during successive naps, repeated
+size_t napcount = 0;        // naps so far
+int logicticks = 0;         // logic ticks run by RunWholeLoop
+int tickcap = 0;            // RunWholeLoop gives up here
 
-bool Quit() { return key[KEY_ESC] || RunIsOver() || logicticks >= tickcap; }
-void Nap() { ticks.fetch_add(burst); }
+bool Quit()
+{
+    return key[KEY_ESC] || RunIsOver() || logicticks >= tickcap;
+}
+void Nap()
+{
+    ticks.fetch_add(bursts[napcount++ % bursts.size()]);
+}
 void Logic()
 {
     logicticks++;
     DoLogic();
-    if (IMing && !runchattick)
-        runchattick = logicticks;
+    if (IMing && !runchattick) runchattick = logicticks;
     if (gameover && !runendtick) {
         runendtick = logicticks;
         runendx = cursorx;
         runendy = cursory;
+        runendchattravel = CursorToCloseIM;
     }
 }
 void Frame()
@@ -72,10 +82,17 @@ void Frame()
 
 int RunWholeLoop(int ticksperframe, int maxticks)
 {
-    burst = ticksperframe;
+    return RunWholeLoop(std::vector<int>{ticksperframe}, maxticks);
+}
+
+int RunWholeLoop(const std::vector<int> &ticksperframe, int maxticks)
+{
+    bursts = ticksperframe;
+    napcount = 0;
     tickcap = maxticks;
     logicticks = 0;
     runchattick = runendtick = runframes = 0;
+    runendchattravel = false;
     RunMainLoop({Quit, Nap, Logic, Frame});
     return logicticks;
 }

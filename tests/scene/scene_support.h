@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 #include <string>
+#include <vector>
 
 #include "tests/support/headless.h"
 
@@ -19,12 +20,17 @@ void TicksOnly(int n);
 void RunToClock(int mins, int secs);
 
 // What RunWholeLoop saw: the logic tick in which the chat opened and the one in which the
-// video ended, the cursor then, and the frames drawn.
+// video ended, the cursor then, whether it was on its way to the chat's close box then, and
+// the frames drawn.
 extern int runchattick, runendtick, runendx, runendy, runframes;
+extern bool runendchattravel;
 
 // The main loop run to its end by itself, `ticksperframe` timer ticks arriving at once while it
 // naps. Returns the number of logic ticks it ran. Gives up after `maxticks`.
 int RunWholeLoop(int ticksperframe, int maxticks = 20000);
+
+// The same with the ticks per nap taken in turn from `ticksperframe`, for uneven frame rates.
+int RunWholeLoop(const std::vector<int> &ticksperframe, int maxticks = 20000);
 
 // A copy of the desktop background, for building expected pictures.
 BITMAP *CopyOfBackground();

@@ -8,10 +8,12 @@
 #include "shell/assets.h"
 #include "tests/support/headless.h"
 
-namespace {
+namespace
+{
 
 // A run folder in a temporary directory, with bmp/ copied from the real one and then spoilt.
-class BadImages : public ::testing::TestWithParam<int> {
+class BadImages : public ::testing::TestWithParam<int>
+{
   protected:
     std::string dir;
     void SetUp() override
@@ -59,10 +61,11 @@ TEST_P(BadImages, EachSpoilingIsReportedByName)
         bool remove;
     };
     // A valid header of a 1x1 picture: the wrong size for every image.
-    const std::string tiny = std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0"
-                                         "\x01\0\x18\0\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
-                                         "\xff\x00\xff\x00",
-                                         58);
+    const std::string tiny =
+        std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0"
+                    "\x01\0\x18\0\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"
+                    "\xff\x00\xff\x00",
+                    58);
     const Spoil spoils[] = {
         {"missing", "", true},
         {"empty", "", false},

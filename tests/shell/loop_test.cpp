@@ -5,14 +5,18 @@
 
 #include "shell/loop.h"
 
-namespace {
+namespace
+{
 
-std::string trace;         // what the loop did, one letter a call: L logic, F frame, I idle
-int arrivals[64];          // timer ticks to add during the n-th logic tick
-int logiccalls = 0;        // logic ticks run so far
-bool quitnow = false;      // what the quit hook answers
+std::string trace;    // what the loop did, one letter a call: L logic, F frame, I idle
+int arrivals[64];     // timer ticks to add during the n-th logic tick
+int logiccalls = 0;   // logic ticks run so far
+bool quitnow = false; // what the quit hook answers
 
-bool Quit() { return quitnow; }
+bool Quit()
+{
+    return quitnow;
+}
 void Idle()
 {
     trace += 'I';
@@ -23,7 +27,10 @@ void Logic()
     trace += 'L';
     ticks.fetch_add(arrivals[logiccalls++]);
 }
-void Frame() { trace += 'F'; }
+void Frame()
+{
+    trace += 'F';
+}
 
 const LoopHooks hooks{Quit, Idle, Logic, Frame};
 

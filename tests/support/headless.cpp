@@ -47,8 +47,7 @@ bool SameArea(BITMAP *a, int ax, int ay, BITMAP *b, int bx, int by, int w, int h
 {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            if (!(PixelAt(a, ax + x, ay + y) == PixelAt(b, bx + x, by + y)))
-                return false;
+            if (!(PixelAt(a, ax + x, ay + y) == PixelAt(b, bx + x, by + y))) return false;
     return true;
 }
 
@@ -64,10 +63,8 @@ void SaveForReview(BITMAP *bmp, const char *name)
 
 bool SameBitmap(BITMAP *a, BITMAP *b)
 {
-    if (a->w != b->w || a->h != b->h)
-        return false;
+    if (a->w != b->w || a->h != b->h) return false;
     for (int y = 0; y < a->h; y++)
-        if (std::memcmp(a->line[y], b->line[y], a->w * 4) != 0)
-            return false;
+        if (std::memcmp(a->line[y], b->line[y], a->w * 4) != 0) return false;
     return true;
 }

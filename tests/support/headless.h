@@ -10,7 +10,8 @@ struct Rgb {
 
 // Starts Allegro without a display at 32 bits, moves into the run folder, creates the back
 // buffer and canvas, loads the real images, makes the bar colours and paints the desktop,
-// as start-up does; `screen` becomes a black memory bitmap that frames are copied to. Resets the recording sound layer. Fails the test on any error.
+// as start-up does; `screen` becomes a black memory bitmap that frames are copied to. Resets the
+// recording sound layer. Fails the test on any error.
 void StartHeadless();
 
 // Only the library at 32 bits, no images. For tests that bring their own bitmaps.
