@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "audio/sound.h"
 #include "scene/endseq.h"
@@ -39,6 +40,16 @@ void EnterGraphicsMode()
     if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, screenwidth, screenheight, 0, 0) == 0) return;
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, screenwidth, screenheight, 0, 0) == 0) return;
     Fail("cannot set the 1024x768 32-bit graphics mode, full screen or windowed", allegro_error);
+}
+
+// When no system driver starts, the library usually leaves its error text empty; the display
+// it was pointed at is then what the player needs to hear about.
+std::string WhyNoDisplay()
+{
+    if (allegro_error[0]) return allegro_error;
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !display[0]) return "no X display (DISPLAY is not set)";
+    return std::string("cannot open the X display \"") + display + "\"";
 }
 
 void LoadPictures()
@@ -90,7 +101,7 @@ int main()
         std::fprintf(stderr,
                      "quibberzap: cannot start the graphics library for the 1024x768 "
                      "32-bit display: %s\n",
-                     allegro_error);
+                     WhyNoDisplay().c_str());
         return EXIT_FAILURE;
     }
     MeasureMark("allegro started");

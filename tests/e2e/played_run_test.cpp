@@ -1,6 +1,7 @@
 // A whole run of the real program played with the keyboard, checked on screen and in its sound.
 #include <gtest/gtest.h>
 
+#include <libopenmpt/libopenmpt.hpp>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
@@ -260,27 +262,14 @@ class Watch
 // and it keeps the searches below fast.
 const int rate = 11025;
 
-// A sound file as one channel at `rate`, or empty if it cannot be read. The output's rate is a
-// whole multiple, taken down by averaging; other rates are first brought to the output's rate
-// the way a mixer does, by linear interpolation.
-std::vector<float> ReadMono(const std::string &path)
+// One channel at its own rate brought to `rate`: other rates than the output's are first
+// brought to it the way a mixer does, by linear interpolation; the output's rate is a whole
+// multiple of `rate`, taken down by averaging.
+std::vector<float> AtAnalysisRate(std::vector<float> mono, int samplerate)
 {
-    SF_INFO info{};
-    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<float> frames(info.frames * info.channels);
-    const sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
-    sf_close(f);
-    std::vector<float> mono(got);
-    for (sf_count_t i = 0; i < got; i++) {
-        float sum = 0;
-        for (int c = 0; c < info.channels; c++)
-            sum += frames[i * info.channels + c];
-        mono[i] = sum / info.channels;
-    }
     const int outrate = 44100;
-    if (info.samplerate != outrate) {
-        const double step = double(info.samplerate) / outrate;
+    if (samplerate != outrate) {
+        const double step = double(samplerate) / outrate;
         std::vector<float> up(size_t(mono.size() / step));
         for (size_t i = 0; i < up.size(); i++) {
             const double p = i * step;
@@ -299,6 +288,43 @@ std::vector<float> ReadMono(const std::string &path)
         out[i] = sum / group;
     }
     return out;
+}
+
+// A sound file as one channel at `rate`, or empty if it cannot be read.
+std::vector<float> ReadMono(const std::string &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return {};
+    std::vector<float> frames(info.frames * info.channels);
+    const sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
+    sf_close(f);
+    std::vector<float> mono(got);
+    for (sf_count_t i = 0; i < got; i++) {
+        float sum = 0;
+        for (int c = 0; c < info.channels; c++)
+            sum += frames[i * info.channels + c];
+        mono[i] = sum / info.channels;
+    }
+    return AtAnalysisRate(std::move(mono), info.samplerate);
+}
+
+// `seconds` of a tracker module from `from` on, as one channel at `rate`, rendered as the game
+// renders it (44.1 kHz stereo, linear interpolation).
+std::vector<float> RenderModule(const std::string &path, double from, double seconds)
+{
+    std::ifstream in(path, std::ios::binary);
+    openmpt::module mod(in);
+    mod.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 2);
+    const int modrate = 44100;
+    std::vector<float> left(size_t((from + seconds) * modrate)), right(left.size());
+    left.resize(mod.read(modrate, left.size(), left.data(), right.data()));
+    std::vector<float> mono(left.size() - std::min(left.size(), size_t(from * modrate)));
+    for (size_t i = 0; i < mono.size(); i++) {
+        const size_t k = left.size() - mono.size() + i;
+        mono[i] = (left[k] + right[k]) / 2;
+    }
+    return AtAnalysisRate(std::move(mono), modrate);
 }
 
 double Rms(const std::vector<float> &s, double from, double to)
@@ -401,6 +427,14 @@ void CheckRecording(const std::string &wav, const Moments &m)
     const Match words = Find(mix, Opening(ReadMono(RunDir() + "/sound/speech1.ogg"), 1.5),
                              start - 0.5, start + 1.0);
     EXPECT_GT(words.likeness, 0.5) << "the narrator's first clip is not in the recording";
+    // The intro music alone between the end of that clip and the start of play, at the music's
+    // volume of 0.1. A stereo track reaches the two output channels as it is, where a mono sound
+    // such as the narrator is panned to the middle at a lower level, so this gain is absolute.
+    const double intro = 8.2;
+    const Match music = Find(mix, RenderModule(RunDir() + "/sound/intro.xm", intro, 1.5),
+                             start + intro - 0.3, start + intro + 0.3);
+    EXPECT_GT(music.likeness, 0.5) << "the intro music is not in the recording";
+    EXPECT_NEAR(music.gain, 0.1, 0.02);
     // Something to hear in every stretch of play, through crashes and restarts.
     for (double t = 10; t + 5 <= 130; t += 5)
         EXPECT_GT(Rms(mix, start + t, start + t + 5), 0.001)
@@ -418,10 +452,12 @@ void CheckRecording(const std::string &wav, const Moments &m)
     EXPECT_LE(bang.at - start, m.playseen + crash + 0.3);
     // "GAME OVER" waits four seconds after the bang.
     EXPECT_GT(m.overseen - (bang.at - start), 3.3);
-    std::printf("sound %.2f-%.2f of %.2f s; first words at %.2f (%.2f, gain %.2f); bang at %.2f "
-                "of video (%.2f, gain %.2f); play began %.2f-%.2f\n",
-                start, stop, length, words.at - start, words.likeness, words.gain, bang.at - start,
-                bang.likeness, bang.gain, playfrom, m.playseen);
+    std::printf("sound %.2f-%.2f of %.2f s; first words at %.2f (%.2f, gain %.2f); intro music "
+                "at %.2f (%.2f, gain %.2f); bang at %.2f of video (%.2f, gain %.2f); play began "
+                "%.2f-%.2f\n",
+                start, stop, length, words.at - start, words.likeness, words.gain, music.at - start,
+                music.likeness, music.gain, bang.at - start, bang.likeness, bang.gain, playfrom,
+                m.playseen);
 }
 
 } // namespace
@@ -520,6 +556,14 @@ TEST(PlayedRun, FromTheOpeningCardToTheStartMenuWithSound)
     EXPECT_TRUE(shown) << "no picture of the race beside the chat";
     shown.reset();
 
+    // Down and Right held take the craft away from where it started.
+    Xdo(x.name(), "keydown Down keydown Right");
+    Picture moved = watch.WaitFor(
+        3, [&](BITMAP *shot) { return Playing(shot) && !CraftAtStart(shot, player.get()); });
+    Xdo(x.name(), "keyup Down keyup Right");
+    EXPECT_TRUE(moved) << "Down and Right did not steer the craft";
+    moved.reset();
+
     // At 2:10 the cursor travels to the start button, the start menu opens for 30 frames, first
     // plain and then with its entry selected, and the program ends.
     watch.SleepUntil(128);
@@ -541,6 +585,9 @@ TEST(PlayedRun, FromTheOpeningCardToTheStartMenuWithSound)
     const double ended = watch.VideoTime();
     EXPECT_GE(ended, 131.0);
     EXPECT_LE(ended, 139.0);
+    // The same counted from the launch, which adds only the start-up.
+    EXPECT_GE(game.SecondsSinceStart(), 131.0);
+    EXPECT_LE(game.SecondsSinceStart(), 139.0);
     EXPECT_EQ(watch.adsunseen, 0) << "the ad's taskbar button without its window";
     std::printf("ended at %.2f s of video, %.2f s after launch; an ad in %d screenshots\n", ended,
                 game.SecondsSinceStart(), watch.adsseen);

@@ -1,7 +1,13 @@
 // The real program starting, quitting on Esc, and refusing to start without what it needs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/headless.h"
@@ -9,8 +15,44 @@
 namespace
 {
 
-// Away from the video picture, the player bar and the taskbar slot.
-const int corners[][2] = {{8, 8}, {1015, 8}, {8, 700}, {1015, 700}};
+// What the game draws over the desktop before anything happens: the video picture, the player
+// bar's strip with the clock, and the cursor resting at (140, 500).
+bool DrawnOver(int x, int y)
+{
+    const bool video = x >= 110 && x < 590 && y >= 251 && y < 611;
+    const bool bar = x >= 71 && x < 598 && y >= 615 && y < 630;
+    const bool cursor = x >= 140 && x < 152 && y >= 500 && y < 519;
+    return video || bar || cursor;
+}
+
+// A scratch folder with an OpenAL Soft configuration that mixes into out.wav.
+class WaveOutput
+{
+  public:
+    WaveOutput()
+    {
+        char tmpl[] = "/tmp/qzstartXXXXXX";
+        dir = mkdtemp(tmpl);
+        std::ofstream(conf()) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav() << "\n";
+    }
+    ~WaveOutput() { std::system(("rm -rf " + dir).c_str()); }
+    std::string conf() const { return dir + "/alsoft.conf"; }
+    std::string wav() const { return dir + "/out.wav"; }
+
+    // OpenAL Soft fills in the RIFF header's length only when the device is closed, which
+    // only the sound system's release does.
+    bool Finished() const
+    {
+        std::ifstream f(wav(), std::ios::binary);
+        std::vector<unsigned char> b(std::istreambuf_iterator<char>(f), {});
+        if (b.size() < 12) return false;
+        const uint32_t riff = b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24;
+        return riff == b.size() - 8;
+    }
+
+  private:
+    std::string dir;
+};
 
 class Startup : public ::testing::Test
 {
@@ -24,20 +66,25 @@ TEST_F(Startup, ShowsTheDesktopAndQuitsOnEsc)
 {
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
-    Game game(RunDir(), {"DISPLAY=" + x.name()});
+    WaveOutput sound;
+    Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + sound.conf(), "ALSOFT_DRIVERS="});
     Sleep(1.0);
     ASSERT_TRUE(game.Running()) << game.Output();
     BITMAP *shot = Screenshot(x.name());
     ASSERT_NE(shot, nullptr);
     ASSERT_EQ(shot->w, 1024);
     BITMAP *bg = load_bitmap("bmp/bgimg2.bmp", nullptr);
-    ASSERT_NE(bg, nullptr);
+    BITMAP *adbutton = load_bitmap("bmp/ad.bmp", nullptr);
+    ASSERT_TRUE(bg && adbutton);
 
-    // An ad may have opened in the first second; it covers one corner at most.
-    int matching = 0;
-    for (const auto &c : corners)
-        matching += PixelAt(shot, c[0], c[1]) == PixelAt(bg, c[0], c[1]);
-    EXPECT_GE(matching, 3);
+    // The desktop everywhere else, unless an ad opened in the first second: then its window
+    // and its taskbar button.
+    int changed = 0;
+    for (int y = 0; y < shot->h; y++)
+        for (int x = 0; x < shot->w; x++)
+            changed += !DrawnOver(x, y) && !(PixelAt(shot, x, y) == PixelAt(bg, x, y));
+    const bool ad = SameArea(shot, 679, 742, adbutton, 0, 0, 160, 22);
+    EXPECT_LE(changed, ad ? 402 * 306 + 160 * 22 : 0);
     // The cursor rests at (140, 500) over the video picture.
     BITMAP *cur = load_bitmap("bmp/cursor.bmp", nullptr);
     int cursorpixels = 0, opaque = 0;
@@ -53,6 +100,7 @@ TEST_F(Startup, ShowsTheDesktopAndQuitsOnEsc)
     Xdo(x.name(), "key Escape");
     EXPECT_EQ(game.WaitExit(3), 0) << game.Output();
     EXPECT_LT(Now() - pressed, 1.0);
+    EXPECT_TRUE(sound.Finished()) << "the sound system was not released";
 }
 
 TEST_F(Startup, WithoutADisplayItSaysSoAndFails)

@@ -131,14 +131,24 @@ std::string ImageCaseName(const ::testing::TestParamInfo<int> &info)
 INSTANTIATE_TEST_SUITE_P(EachOfTheFourteen, BadImage, ::testing::Range(0, IMAGECOUNT),
                          ImageCaseName);
 
-TEST(BadMachine, WithAnUnreachableDisplayItSaysSoAndFails)
+// No display at all, or one that nothing answers: one line that names the mode and the display.
+TEST(BadMachine, WithoutADisplayItSaysSoAndFails)
 {
-    // X display numbers run to the thousands; nothing listens this high.
-    Game game(RunDir(), {"DISPLAY=:31999"});
-    const int code = game.WaitExit(STARTSECONDS);
-    EXPECT_GT(code, 0) << game.Output();
-    EXPECT_NE(game.Output().find("1024x768"), std::string::npos) << game.Output();
-    EXPECT_EQ(SanitizerReport(game.Output()), "");
+    const struct {
+        const char *env, *said;
+    } cases[] = {
+        {"DISPLAY=", "DISPLAY is not set"},
+        // X display numbers run to the thousands; nothing listens this high.
+        {"DISPLAY=:31999", "cannot open the X display \":31999\""},
+    };
+    for (const auto &c : cases) {
+        Game game(RunDir(), {c.env});
+        const int code = game.WaitExit(STARTSECONDS);
+        EXPECT_GT(code, 0) << game.Output();
+        EXPECT_NE(game.Output().find("1024x768"), std::string::npos) << game.Output();
+        EXPECT_NE(game.Output().find(c.said), std::string::npos) << game.Output();
+        EXPECT_EQ(SanitizerReport(game.Output()), "");
+    }
 }
 
 // The machine's own sound is beside the point: a made-up driver guarantees there is none.

@@ -31,8 +31,9 @@ class MemcheckRun
         WriteFile(game, "#!/bin/sh\n"
                         "exec valgrind --error-exitcode=" +
                             std::to_string(VALGRINDERROR) +
-                            " --leak-check=full --show-leak-kinds=definite"
-                            " --errors-for-leak-kinds=definite --num-callers=40"
+                            " --leak-check=full --show-leak-kinds=definite,indirect,possible"
+                            " --errors-for-leak-kinds=definite,indirect,possible"
+                            " --num-callers=40"
                             " --gen-suppressions=all --suppressions=" QZ_VALGRIND_SUPP
                             " --log-file=" +
                             log() + " ./quibberzap.real\n");
