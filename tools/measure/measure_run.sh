@@ -22,6 +22,7 @@ build=$(cd "${1:-${QZ_BUILD:-$root/build}}" && pwd) || exit 1
 rundir=$(cd "${2:-$build}" && pwd) || exit 1
 binary=$build/${QZ_MEASURE_BINARY:-quibberzap_measure}
 idle=$build/tests/bench/allegro_idle
+probe=$build/tests/bench/sleep_probe
 driver=${QZ_ALSOFT_DRIVER:-null}
 SHORTRUN=3 # seconds before Esc in a start-up run
 IDLERUN=20 # seconds of the empty Allegro program
@@ -151,8 +152,15 @@ fi
 echo "Running $(basename "$binary") in $rundir on display $display, OpenAL Soft output" \
     "'$driver' (load $load) ..." >&2
 xvfbbefore=$(cpu_of "/proc/$xvfb/stat")
+# Beside the game, a sleeper that only notes how late it wakes: the machine's own stalls.
+probepid=
+if [ -x "$probe" ]; then
+    "$probe" >"$work/probe.txt" &
+    probepid=$!
+fi
 run_once 0
 status=$?
+[ -n "$probepid" ] && kill -TERM "$probepid" && wait "$probepid"
 xvfbcpu=$(awk -v a="$(cpu_of "/proc/$xvfb/stat")" -v b="$xvfbbefore" 'BEGIN { print a - b }')
 loadafter=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -204,6 +212,13 @@ if grep -q '^qzmeasure ' "$work/err.txt"; then
     row "frames" "$(m loop.frames | cut -d. -f1)" "= ticks" \
         "$(verdict "$(m loop.frames)" "==" "$(m loop.logic_ticks)")"
     row "frames after several ticks" "$(m loop.frames_after_several_ticks | cut -d. -f1)" "" ""
+    if [ -s "$work/probe.txt" ]; then
+        p() { awk -v k="$1" '$2 == k { print $3 }' "$work/probe.txt"; }
+        row "a 3 ms nap beside it, latest wake (ms)" "$(p probe.worst_late_ms)" "" \
+            "(the machine's)"
+        row "  naps woken over a tick late" "$(p probe.late_by_over_a_tick)" "0 when idle" \
+            "of $(p probe.naps)"
+    fi
     row "most ticks before one frame" "$(m loop.most_ticks_before_a_frame | cut -d. -f1)" "" ""
     row "mean tick + frame (ms)" "$(m loop.mean_pass_ms)" "" ""
     row "longest tick (ms)" "$(m loop.longest_tick_ms)" "" ""
