@@ -1,14 +1,18 @@
 // Running the real game under a virtual X display: launch, keys, screenshots, exit codes.
 #include "tests/e2e/e2e_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,4 +208,27 @@ ScratchRunDir::ScratchRunDir()
 ScratchRunDir::~ScratchRunDir()
 {
     std::system(("rm -rf " + dir).c_str());
+}
+
+WaveOutput::WaveOutput(const std::string &keepas) : keep(keepas)
+{
+    char tmpl[] = "/tmp/qzwavXXXXXX";
+    dir = mkdtemp(tmpl);
+    std::ofstream(conf()) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav() << "\n";
+}
+
+WaveOutput::~WaveOutput()
+{
+    if (!keep.empty() && ::testing::Test::HasFailure())
+        std::system(("cp " + wav() + " " + RunDir() + "/" + keep).c_str());
+    std::system(("rm -rf " + dir).c_str());
+}
+
+bool WaveOutput::Finished() const
+{
+    std::ifstream f(wav(), std::ios::binary);
+    const std::vector<unsigned char> b(std::istreambuf_iterator<char>(f), {});
+    if (b.size() < 12) return false;
+    const uint32_t riff = b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24;
+    return riff == b.size() - 8;
 }

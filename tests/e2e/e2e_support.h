@@ -41,6 +41,25 @@ class Game
     double started = 0;  // Now() at launch
 };
 
+// A scratch folder with an OpenAL Soft configuration that sends the game's mixed output to a
+// WAV file in real time instead of to a sound card. Give the game "ALSOFT_CONF=" + conf() and
+// "ALSOFT_DRIVERS=" (that variable would override the configuration's choice of output).
+class WaveOutput
+{
+  public:
+    // `keepas`: where a failed test leaves the recording for a listen, in the run folder.
+    explicit WaveOutput(const std::string &keepas = "");
+    ~WaveOutput();
+    std::string conf() const { return dir + "/alsoft.conf"; }
+    std::string wav() const { return dir + "/out.wav"; }
+    // OpenAL Soft fills in the RIFF header's length only when the device is closed, which only
+    // the sound system's release does.
+    bool Finished() const;
+
+  private:
+    std::string dir, keep;
+};
+
 // The current picture of a display, loaded as a 32-bit memory bitmap (Allegro must be
 // running, SYSTEM_NONE is enough). nullptr when the screenshot fails.
 BITMAP *Screenshot(const std::string &display, const std::string &savepng = "");

@@ -377,31 +377,6 @@ std::vector<float> Opening(std::vector<float> s, double seconds)
     return s;
 }
 
-// A temporary folder with an OpenAL Soft configuration that sends the mixed output to a WAV
-// file in real time instead of to a sound card.
-class Recording
-{
-  public:
-    Recording()
-    {
-        char tmpl[] = "/tmp/qzwavXXXXXX";
-        dir = mkdtemp(tmpl);
-        std::ofstream(conf()) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav() << "\n";
-    }
-    // A failed run leaves its recording beside the game for a listen.
-    ~Recording()
-    {
-        if (::testing::Test::HasFailure())
-            std::system(("cp " + wav() + " " + RunDir() + "/played_run.wav").c_str());
-        std::system(("rm -rf " + dir).c_str());
-    }
-    std::string conf() const { return dir + "/alsoft.conf"; }
-    std::string wav() const { return dir + "/out.wav"; }
-
-  private:
-    std::string dir;
-};
-
 // Moments of the run in video time, as the screenshots saw them.
 struct Moments {
     double spacedown = 0; // Space and Up went down at the title card
@@ -469,12 +444,11 @@ TEST(PlayedRun, FromTheOpeningCardToTheStartMenuWithSound)
     Picture menu = Load("startmenu.bmp"), menuselected = Load("startmenuselected.bmp");
     ASSERT_TRUE(player && imwnd && cursor && menu && menuselected);
 
-    Recording rec;
+    WaveOutput rec("played_run.wav"); // a failed run leaves its recording beside the game
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
     Watch watch(x.name());
     Moments moments;
-    // ALSOFT_DRIVERS would override the configuration's choice of output.
     Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + rec.conf(), "ALSOFT_DRIVERS="});
 
     // The opening card: "quorvanta presents" in white on (5, 5, 5) for the first five seconds.

@@ -1,13 +1,8 @@
 // The real program starting, quitting on Esc, and refusing to start without what it needs.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/headless.h"
@@ -24,35 +19,6 @@ bool DrawnOver(int x, int y)
     const bool cursor = x >= 140 && x < 152 && y >= 500 && y < 519;
     return video || bar || cursor;
 }
-
-// A scratch folder with an OpenAL Soft configuration that mixes into out.wav.
-class WaveOutput
-{
-  public:
-    WaveOutput()
-    {
-        char tmpl[] = "/tmp/qzstartXXXXXX";
-        dir = mkdtemp(tmpl);
-        std::ofstream(conf()) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav() << "\n";
-    }
-    ~WaveOutput() { std::system(("rm -rf " + dir).c_str()); }
-    std::string conf() const { return dir + "/alsoft.conf"; }
-    std::string wav() const { return dir + "/out.wav"; }
-
-    // OpenAL Soft fills in the RIFF header's length only when the device is closed, which
-    // only the sound system's release does.
-    bool Finished() const
-    {
-        std::ifstream f(wav(), std::ios::binary);
-        std::vector<unsigned char> b(std::istreambuf_iterator<char>(f), {});
-        if (b.size() < 12) return false;
-        const uint32_t riff = b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24;
-        return riff == b.size() - 8;
-    }
-
-  private:
-    std::string dir;
-};
 
 class Startup : public ::testing::Test
 {
