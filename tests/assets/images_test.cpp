@@ -271,6 +271,31 @@ TEST_F(Images, SelectedMenuDiffersInOneEntry)
     EXPECT_GE(right - left + 1, startmenuwidth / 2);
 }
 
+// Two different ads: below their common title bar most of the picture differs.
+TEST_F(Images, TheTwoAdsAreDifferentPictures)
+{
+    constexpr int TITLEBAR = 30;
+    int differ = 0;
+    for (int y = TITLEBAR; y < windowheight; y++)
+        for (int x = 0; x < windowwidth; x++)
+            differ += !(PixelAt(adwindow1, x, y) == PixelAt(adwindow2, x, y));
+    EXPECT_GT(differ, windowwidth * (windowheight - TITLEBAR) / 2);
+}
+
+// The craft flies right: its nose, the right third of the sprite, is narrower than its tail.
+TEST_F(Images, CraftFacesRight)
+{
+    auto opaque = [](int from, int to) {
+        int n = 0;
+        for (int y = 0; y < playerheight; y++)
+            for (int x = from; x < to; x++)
+                n += !(PixelAt(playerbmp, x, y) == MAGENTA);
+        return n;
+    };
+    const int third = playerwidth / 3;
+    EXPECT_LT(opaque(playerwidth - third, playerwidth), opaque(0, third));
+}
+
 // Painting again into a fresh folder gives byte for byte the pictures the build made: nothing
 // depends on time, memory layout or an unseeded random source.
 TEST(ImageGenerator, PaintsTheSameBytesEveryRun)
