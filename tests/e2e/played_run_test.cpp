@@ -21,8 +21,6 @@
 namespace
 {
 
-using Picture = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
-
 Picture Load(const std::string &name)
 {
     return Picture(load_bitmap((RunDir() + "/bmp/" + name).c_str(), nullptr), destroy_bitmap);

@@ -36,29 +36,29 @@ TEST_F(Startup, ShowsTheDesktopAndQuitsOnEsc)
     Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + sound.conf(), "ALSOFT_DRIVERS="});
     Sleep(1.0);
     ASSERT_TRUE(game.Running()) << game.Output();
-    BITMAP *shot = Screenshot(x.name());
+    Picture shot = Own(Screenshot(x.name()));
     ASSERT_NE(shot, nullptr);
     ASSERT_EQ(shot->w, 1024);
-    BITMAP *bg = load_bitmap("bmp/bgimg2.bmp", nullptr);
-    BITMAP *adbutton = load_bitmap("bmp/ad.bmp", nullptr);
-    ASSERT_TRUE(bg && adbutton);
+    Picture bg = Own(load_bitmap("bmp/bgimg2.bmp", nullptr));
+    Picture adbutton = Own(load_bitmap("bmp/ad.bmp", nullptr));
+    Picture cur = Own(load_bitmap("bmp/cursor.bmp", nullptr));
+    ASSERT_TRUE(bg && adbutton && cur);
 
     // The desktop everywhere else, unless an ad opened in the first second: then its window
     // and its taskbar button.
     int changed = 0;
     for (int y = 0; y < shot->h; y++)
         for (int x = 0; x < shot->w; x++)
-            changed += !DrawnOver(x, y) && !(PixelAt(shot, x, y) == PixelAt(bg, x, y));
-    const bool ad = SameArea(shot, 679, 742, adbutton, 0, 0, 160, 22);
+            changed += !DrawnOver(x, y) && !(PixelAt(shot.get(), x, y) == PixelAt(bg.get(), x, y));
+    const bool ad = SameArea(shot.get(), 679, 742, adbutton.get(), 0, 0, 160, 22);
     EXPECT_LE(changed, ad ? 402 * 306 + 160 * 22 : 0);
     // The cursor rests at (140, 500) over the video picture.
-    BITMAP *cur = load_bitmap("bmp/cursor.bmp", nullptr);
     int cursorpixels = 0, opaque = 0;
     for (int y = 0; y < cur->h; y++)
         for (int x = 0; x < cur->w; x++)
-            if (!(PixelAt(cur, x, y) == Rgb{255, 0, 255})) {
+            if (!(PixelAt(cur.get(), x, y) == Rgb{255, 0, 255})) {
                 opaque++;
-                cursorpixels += PixelAt(shot, 140 + x, 500 + y) == PixelAt(cur, x, y);
+                cursorpixels += PixelAt(shot.get(), 140 + x, 500 + y) == PixelAt(cur.get(), x, y);
             }
     EXPECT_EQ(cursorpixels, opaque);
 

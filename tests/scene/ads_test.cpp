@@ -112,8 +112,8 @@ TEST(Ads, ClosingRestoresBackgroundSlotAndBar)
     progressbarpos = 40;
     curloaded = 130;
     DrawProgressBar();
-    BITMAP *before = create_bitmap(screenwidth, screenheight);
-    blit(buffer, before, 0, 0, 0, 0, screenwidth, screenheight);
+    Picture before = Own(create_bitmap(screenwidth, screenheight));
+    blit(buffer, before.get(), 0, 0, 0, 0, screenwidth, screenheight);
 
     // Over the player bar and the taskbar slot.
     windowvisible = true;
@@ -123,7 +123,7 @@ TEST(Ads, ClosingRestoresBackgroundSlotAndBar)
     DrawAd();
     HideAd();
     EXPECT_FALSE(windowvisible);
-    EXPECT_TRUE(SameBitmap(buffer, before));
+    EXPECT_TRUE(SameBitmap(buffer, before.get()));
 }
 
 TEST(Ads, CursorClosesTheAdOnArrival)

@@ -29,6 +29,7 @@ const BarCase barcases[] = {
 void HideKnob()
 {
     static BITMAP *dot = create_bitmap(1, 1);
+    if (progressbtn != dot) destroy_bitmap(progressbtn);
     progressbtn = dot;
 }
 
@@ -80,9 +81,9 @@ TEST(Bar, FirstTickLoadsAndShowsZero)
     EXPECT_EQ(curloaded, 2);
     EXPECT_EQ(PixelAt(buffer, 78, 623), Colour(loadedcolour));
     EXPECT_EQ(PixelAt(buffer, 79, 623), PixelAt(bg, 79, 623));
-    BITMAP *want = CopyOfBackground();
-    DrawClockText(want, "0:00/2:10");
-    EXPECT_TRUE(SameRect(buffer, want, timetextx, timetexty, 9 * 8, 8));
+    Picture want = CopyOfBackground();
+    DrawClockText(want.get(), "0:00/2:10");
+    EXPECT_TRUE(SameRect(buffer, want.get(), timetextx, timetexty, 9 * 8, 8));
     TicksOnly(64);
     EXPECT_EQ(curloaded, progressbarmax);
     TicksOnly(100);
@@ -101,11 +102,10 @@ TEST(Bar, ClockTextAtItsSeconds)
     };
     for (const auto &s : stops) {
         TicksOnly(s.ticks - gamet);
-        BITMAP *want = CopyOfBackground();
-        DrawClockText(want, s.text);
-        EXPECT_TRUE(SameRect(buffer, want, timetextx, timetexty, 9 * 8, 8)) << s.text;
+        Picture want = CopyOfBackground();
+        DrawClockText(want.get(), s.text);
+        EXPECT_TRUE(SameRect(buffer, want.get(), timetextx, timetexty, 9 * 8, 8)) << s.text;
         EXPECT_LE(cursecs, 59);
-        destroy_bitmap(want);
     }
 }
 

@@ -85,7 +85,7 @@ TEST(Chat, ScriptFrameByFrame)
 {
     StartScene();
     OpenChat();
-    BITMAP *want = CopyOfBackground();
+    Picture want = CopyOfBackground();
     std::vector<std::pair<int, std::string>> sounds;
     size_t seen = sndcalls.size();
     size_t next = 0;
@@ -96,8 +96,8 @@ TEST(Chat, ScriptFrameByFrame)
             if (sndcalls[seen].call == "FMOD_System_PlaySound")
                 sounds.push_back({frame, sndcalls[seen].path});
         if (next < std::size(script) && script[next].frame == frame) {
-            DrawExpected(want, script[next]);
-            EXPECT_TRUE(SameRect(buffer, want, 470, 171, 406, 410)) << "frame " << frame;
+            DrawExpected(want.get(), script[next]);
+            EXPECT_TRUE(SameRect(buffer, want.get(), 470, 171, 406, 410)) << "frame " << frame;
             next++;
         }
         EXPECT_EQ(CursorToCloseIM, frame >= 272) << frame;
@@ -112,9 +112,9 @@ TEST(Chat, ScriptFrameByFrame)
 TEST(Chat, CursorClosesItAndEverythingIsPutBack)
 {
     StartScene();
-    BITMAP *before = create_bitmap(screenwidth, screenheight);
+    Picture before = Own(create_bitmap(screenwidth, screenheight));
     DrawProgressBar();
-    blit(buffer, before, 0, 0, 0, 0, screenwidth, screenheight);
+    blit(buffer, before.get(), 0, 0, 0, 0, screenwidth, screenheight);
     OpenChat();
     imtimer = 271;
     DrawChat();
@@ -127,7 +127,7 @@ TEST(Chat, CursorClosesItAndEverythingIsPutBack)
     }
     EXPECT_EQ(tick, 145);
     EXPECT_FALSE(CursorToCloseIM);
-    EXPECT_TRUE(SameRect(buffer, before, imwinx, imwiny, imwinwidth, imwinheight));
+    EXPECT_TRUE(SameRect(buffer, before.get(), imwinx, imwiny, imwinwidth, imwinheight));
     EXPECT_TRUE(SameRect(buffer, bg, adbarx, adbary, adbarwidth, adbarheight));
     EXPECT_TRUE(SameRect(buffer, bg, iebarx, iebary, adbarwidth, adbarheight));
 }

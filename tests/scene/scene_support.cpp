@@ -97,10 +97,10 @@ int RunWholeLoop(const std::vector<int> &ticksperframe, int maxticks)
     return logicticks;
 }
 
-BITMAP *CopyOfBackground()
+Picture CopyOfBackground()
 {
-    BITMAP *b = create_bitmap(screenwidth, screenheight);
-    blit(bg, b, 0, 0, 0, 0, screenwidth, screenheight);
+    Picture b = Own(create_bitmap(screenwidth, screenheight));
+    blit(bg, b.get(), 0, 0, 0, 0, screenwidth, screenheight);
     return b;
 }
 

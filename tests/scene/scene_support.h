@@ -33,7 +33,7 @@ int RunWholeLoop(int ticksperframe, int maxticks = 20000);
 int RunWholeLoop(const std::vector<int> &ticksperframe, int maxticks = 20000);
 
 // A copy of the desktop background, for building expected pictures.
-BITMAP *CopyOfBackground();
+Picture CopyOfBackground();
 
 // Where the clock text goes, drawn the way the bar draws it, over `onto`.
 void DrawClockText(BITMAP *onto, const char *text);

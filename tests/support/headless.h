@@ -2,6 +2,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <memory>
 
 struct Rgb {
     int r, g, b;
@@ -13,6 +14,13 @@ struct Rgb {
 // as start-up does; `screen` becomes a black memory bitmap that frames are copied to. Resets the
 // recording sound layer. Fails the test on any error.
 void StartHeadless();
+
+// A bitmap that destroys itself when it goes out of scope.
+using Picture = std::unique_ptr<BITMAP, decltype(&destroy_bitmap)>;
+inline Picture Own(BITMAP *bmp)
+{
+    return Picture(bmp, destroy_bitmap);
+}
 
 // Only the library at 32 bits, no images. For tests that bring their own bitmaps.
 void StartAllegroOnly();
