@@ -115,19 +115,17 @@ static bool GrowPcm(Pcm *pcm, size_t capacity)
     return true;
 }
 
-static bool IsModule(const char *path)
-{
-    const char *dot = strrchr(path, '.');
-    if (!dot) return false;
-    for (const char *ext : {".xm", ".mod", ".s3m", ".it"})
-        if (strcasecmp(dot, ext) == 0) return true;
-    return false;
-}
-
 static bool HasExtension(const char *path, const char *ext)
 {
     const char *dot = strrchr(path, '.');
     return dot && strcasecmp(dot, ext) == 0;
+}
+
+static bool IsModule(const char *path)
+{
+    for (const char *ext : {".xm", ".mod", ".s3m", ".it"})
+        if (HasExtension(path, ext)) return true;
+    return false;
 }
 
 static uint32_t Le32(const unsigned char *p)

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "scene/chat.h"
 #include "shell/assets.h"
 #include "shell/layout.h"
+#include "tests/support/files.h"
 #include "tests/support/headless.h"
 
 namespace
@@ -71,12 +71,6 @@ int Count(BITMAP *bmp, Rgb colour)
     for (const Rgb &c : Pixels(bmp, 0, 0, bmp->w, bmp->h))
         n += c == colour;
     return n;
-}
-
-std::vector<char> ReadBytes(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(f), {});
 }
 
 uint32_t Le(const std::vector<unsigned char> &b, int at, int bytes)

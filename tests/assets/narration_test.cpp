@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "audio/sound.h"
 #include "scene/narration.h"
 #include "shell/layout.h"
+#include "tests/support/files.h"
 
 namespace
 {
@@ -153,13 +153,9 @@ TEST(Narration, SpeakingALineAgainGivesTheSameBytes)
     const std::string cmd = std::string("bash " QZ_SOURCEDIR "/tools/narration/render.sh clip ") +
                             QZ_RUNDIR "/tools/narration/text/speech2.txt " + out + " 7002";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    auto bytes = [](const std::string &path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(f), {});
-    };
-    const std::vector<char> made = bytes("sound/speech2.ogg");
+    const std::string made = ReadBytes("sound/speech2.ogg");
     EXPECT_FALSE(made.empty());
-    EXPECT_EQ(bytes(out), made);
+    EXPECT_EQ(ReadBytes(out), made);
     std::remove(out.c_str());
 }
 

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "audio/sndlayer.h"
 #include "audio/sound.h"
+#include "tests/support/files.h"
 
 // The banks' module state, read here to play their sounds at full volume for reference.
 extern SndSystem *fmod_system;
@@ -40,17 +40,6 @@ constexpr double XMROWSECONDS = 0.12; // one row at speed 6, 125 BPM
 void Hold(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-void WriteBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A 440 Hz sine at half of full scale, in any format libsndfile writes.

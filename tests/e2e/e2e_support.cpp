@@ -12,10 +12,11 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "tests/support/files.h"
 
 double Now()
 {
@@ -214,7 +215,7 @@ WaveOutput::WaveOutput(const std::string &keepas) : keep(keepas)
 {
     char tmpl[] = "/tmp/qzwavXXXXXX";
     dir = mkdtemp(tmpl);
-    std::ofstream(conf()) << "[general]\ndrivers=wave\n[wave]\nfile=" << wav() << "\n";
+    SoundConfig(dir, "wave", wav());
 }
 
 WaveOutput::~WaveOutput()
@@ -226,9 +227,9 @@ WaveOutput::~WaveOutput()
 
 bool WaveOutput::Finished() const
 {
-    std::ifstream f(wav(), std::ios::binary);
-    const std::vector<unsigned char> b(std::istreambuf_iterator<char>(f), {});
-    if (b.size() < 12) return false;
+    const std::string bytes = ReadBytes(wav());
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(bytes.data());
+    if (bytes.size() < 12) return false;
     const uint32_t riff = b[4] | b[5] << 8 | b[6] << 16 | uint32_t(b[7]) << 24;
-    return riff == b.size() - 8;
+    return riff == bytes.size() - 8;
 }

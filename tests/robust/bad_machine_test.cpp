@@ -10,6 +10,7 @@
 #include "shell/assets.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/robust/robust_support.h"
+#include "tests/support/files.h"
 #include "tests/support/headless.h"
 
 namespace
@@ -44,29 +45,29 @@ std::string TopDown(std::string bytes)
 void SpoilImage(const std::string &run, int image, Spoil how)
 {
     const std::string path = run + "/" + imageassets[image].path;
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = ReadBytes(path);
     switch (how) {
     case MISSING:
         std::remove(path.c_str());
         break;
     case EMPTY:
-        WriteFile(path, "");
+        WriteBytes(path, "");
         break;
     case TRUNCATED:
-        WriteFile(path, bytes.substr(0, bytes.size() / 2));
+        WriteBytes(path, bytes.substr(0, bytes.size() / 2));
         break;
     case NOTABMP:
-        WriteFile(path, ReadFile(run + "/sound/explode.wav"));
+        WriteBytes(path, ReadBytes(run + "/sound/explode.wav"));
         break;
     case WRONGSIZE: {
         // A whole, valid picture, just not of this one's size: the desktop, or for the
         // desktop itself the cursor.
         const int other = image == 0 ? 3 : 0;
-        WriteFile(path, ReadFile(run + "/" + imageassets[other].path));
+        WriteBytes(path, ReadBytes(run + "/" + imageassets[other].path));
         break;
     }
     case TOPDOWN:
-        WriteFile(path, TopDown(bytes));
+        WriteBytes(path, TopDown(bytes));
         break;
     default:
         break;
@@ -172,9 +173,9 @@ TEST(BadMachine, SpoiltSoundsAreSilentAndTheGameRunsOn)
     ASSERT_TRUE(x.ok());
     ScratchRunDir run;
     const std::string sound = run.path() + "/sound/";
-    const std::string intro = ReadFile(sound + "intro.xm");
-    WriteFile(sound + "intro.xm", intro.substr(0, intro.size() / 2));
-    WriteFile(sound + "speech1.ogg", ReadFile(sound + "send.wav"));
+    const std::string intro = ReadBytes(sound + "intro.xm");
+    WriteBytes(sound + "intro.xm", intro.substr(0, intro.size() / 2));
+    WriteBytes(sound + "speech1.ogg", ReadBytes(sound + "send.wav"));
     std::remove((sound + "shot.wav").c_str());
 
     Game game(run.path(),

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "audio/sndlayer.h"
 #include "audio/sound.h"
+#include "tests/support/files.h"
 
 // The banks' module state, read to see which slots loaded and what a play left in them.
 extern SndSound *fmod_sound[SOUNDCOUNT];
@@ -56,17 +55,6 @@ std::vector<Slot> AllSlots()
             {name + ".ogg", &fmod_narration[i], &narration_channel[i], play_narration, i});
     }
     return slots;
-}
-
-std::string ReadBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // The ways a sound file can be spoilt.
@@ -123,8 +111,7 @@ class SoundFolder : public ::testing::Test
         fs::copy(fs::path(QZ_RUNDIR) / "sound", dir / "sound");
         for (const Slot &s : slots)
             ASSERT_TRUE(fs::exists(dir / "sound" / s.file)) << s.file << " was never made";
-        WriteBytes(dir / "alsoft.conf", "[general]\ndrivers=null\n");
-        setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+        setenv("ALSOFT_CONF", SoundConfig(dir, "null").c_str(), 1);
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
 

@@ -3,8 +3,6 @@
 
 #include <X11/Xlib.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "tests/e2e/e2e_support.h"
@@ -92,24 +90,6 @@ void KeyboardGrab::Release()
     XCloseDisplay(d);
     dpy = nullptr;
     held = false;
-}
-
-std::string SoundConfig(const std::string &dir, const std::string &driver)
-{
-    const std::string path = dir + "/alsoft.conf";
-    WriteFile(path, "[general]\ndrivers=" + driver + "\n");
-    return path;
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string SanitizerReport(const std::string &output)

@@ -37,13 +37,5 @@ class KeyboardGrab
     bool held = false;
 };
 
-// An OpenAL Soft configuration naming `driver` as the only output, written into `dir`; the
-// value to give ALSOFT_CONF. "null" mixes to nowhere, a made-up name finds no device at all.
-std::string SoundConfig(const std::string &dir, const std::string &driver);
-
-// Whole files.
-std::string ReadFile(const std::string &path);
-void WriteFile(const std::string &path, const std::string &bytes);
-
 // The first line of `output` that a sanitizer or the undefined-behaviour checker wrote, or "".
 std::string SanitizerReport(const std::string &output);

@@ -9,6 +9,7 @@
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/robust/robust_support.h"
+#include "tests/support/files.h"
 
 namespace
 {
@@ -28,15 +29,15 @@ class MemcheckRun
     {
         const std::string game = run.path() + "/quibberzap";
         std::rename(game.c_str(), (game + ".real").c_str());
-        WriteFile(game, "#!/bin/sh\n"
-                        "exec valgrind --error-exitcode=" +
-                            std::to_string(VALGRINDERROR) +
-                            " --leak-check=full --show-leak-kinds=definite,indirect,possible"
-                            " --errors-for-leak-kinds=definite,indirect,possible"
-                            " --num-callers=40"
-                            " --gen-suppressions=all --suppressions=" QZ_VALGRIND_SUPP
-                            " --log-file=" +
-                            log() + " ./quibberzap.real\n");
+        WriteBytes(game, "#!/bin/sh\n"
+                         "exec valgrind --error-exitcode=" +
+                             std::to_string(VALGRINDERROR) +
+                             " --leak-check=full --show-leak-kinds=definite,indirect,possible"
+                             " --errors-for-leak-kinds=definite,indirect,possible"
+                             " --num-callers=40"
+                             " --gen-suppressions=all --suppressions=" QZ_VALGRIND_SUPP
+                             " --log-file=" +
+                             log() + " ./quibberzap.real\n");
         chmod(game.c_str(), 0755);
     }
     const std::string &path() const { return run.path(); }
@@ -45,12 +46,12 @@ class MemcheckRun
     // The verdict line, and the whole log when there is more to see.
     std::string Summary() const
     {
-        const std::string text = ReadFile(log());
+        const std::string text = ReadBytes(log());
         const size_t at = text.find("ERROR SUMMARY:");
         return at == std::string::npos ? "no summary in:\n" + text
                                        : text.substr(at, text.find('\n', at) - at);
     }
-    std::string Log() const { return ReadFile(log()); }
+    std::string Log() const { return ReadBytes(log()); }
 
   private:
     ScratchRunDir run;

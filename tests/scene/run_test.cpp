@@ -89,7 +89,7 @@ TEST(WholeRun, SlowDrawingThatStillClosesTheChatBeforeTheEnd)
     EXPECT_FALSE(IMing);
 }
 
-// About five frames a second: the chat's close travel has begun, but the cursor is still on
+// About six frames a second: the chat's close travel has begun, but the cursor is still on
 // its way when the video ends. The start button wins; the chat stays open by the menu.
 TEST(WholeRun, ChatCloseTravelUnderWayAtTheEndGivesWayToTheStartButton)
 {

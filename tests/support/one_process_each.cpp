@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,43 +16,25 @@ namespace
 
 constexpr const char *CHILDVAR = "QZ_ONE_TEST_CASE"; // set in the process that runs one case
 
-// gtest's filter patterns: * for any run of characters, ? for any one.
-bool Matches(const char *pattern, const char *name)
-{
-    if (!*pattern) return !*name;
-    if (*pattern == '*') return Matches(pattern + 1, name) || (*name && Matches(pattern, name + 1));
-    return *name && (*pattern == '?' || *pattern == *name) && Matches(pattern + 1, name + 1);
-}
-
-// True when `name` matches one of the ':'-separated patterns.
-bool MatchesAny(const std::string &patterns, const std::string &name)
-{
-    size_t from = 0;
-    for (;;) {
-        const size_t to = patterns.find(':', from);
-        if (Matches(patterns.substr(from, to - from).c_str(), name.c_str())) return true;
-        if (to == std::string::npos) return false;
-        from = to + 1;
-    }
-}
-
-// The full names of the cases that the filter selects, in the order the binary holds them.
+// The cases that the arguments select, as the binary itself lists them with the same filter:
+// "Suite." lines, each followed by its "  Case" lines, parameters after a "  #".
 std::vector<std::string> SelectedCases()
 {
-    const std::string filter = testing::GTEST_FLAG(filter);
-    const size_t dash = filter.find('-');
-    const std::string positive = dash == 0 ? "*" : filter.substr(0, dash);
-    const std::string negative = dash == std::string::npos ? "" : filter.substr(dash + 1);
+    testing::GTEST_FLAG(list_tests) = true;
+    testing::internal::CaptureStdout();
+    const int listed = RUN_ALL_TESTS(); // lists only, runs nothing
+    std::istringstream listing(testing::internal::GetCapturedStdout());
+    testing::GTEST_FLAG(list_tests) = false;
     std::vector<std::string> cases;
-    const testing::UnitTest &all = *testing::UnitTest::GetInstance();
-    for (int i = 0; i < all.total_test_suite_count(); i++) {
-        const testing::TestSuite &suite = *all.GetTestSuite(i);
-        for (int j = 0; j < suite.total_test_count(); j++) {
-            const std::string name = std::string(suite.name()) + "." + suite.GetTestInfo(j)->name();
-            if (MatchesAny(positive, name) &&
-                !(dash != std::string::npos && !negative.empty() && MatchesAny(negative, name)))
-                cases.push_back(name);
-        }
+    std::string suite, line;
+    if (listed != 0) return cases;
+    while (std::getline(listing, line)) {
+        const std::string name = line.substr(0, line.find("  #"));
+        if (name.empty()) continue;
+        if (name[0] != ' ')
+            suite = name;
+        else
+            cases.push_back(suite + name.substr(name.find_first_not_of(' ')));
     }
     return cases;
 }
@@ -85,9 +68,9 @@ int main(int argc, char **argv)
     const std::vector<std::string> args(argv, argv + argc); // before gtest takes its flags out
     testing::InitGoogleTest(&argc, argv);
     if (std::getenv(CHILDVAR) || testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // The listing has used up this process's one run of the tests; even a single case runs in
+    // a child.
     const std::vector<std::string> cases = SelectedCases();
-    if (cases.size() <= 1) return RUN_ALL_TESTS();
-
     std::vector<std::string> failed;
     for (const std::string &name : cases)
         if (!RunAlone(args, name)) failed.push_back(name);
