@@ -15,6 +15,7 @@
 #include "shell/layout.h"
 #include "shell/loop.h"
 #include "shell/measure.h"
+#include "shell/platform.h"
 #include "shell/startup.h"
 
 namespace
@@ -28,7 +29,7 @@ constexpr int IDLEMS = 3;          // nap while no tick is pending
 // Reports a start-up failure the player can act on and leaves without drawing anything.
 [[noreturn]] void Fail(const char *what, const char *detail)
 {
-    std::fprintf(stderr, "quibberzap: %s: %s\n", what, detail);
+    ShowStartupFailure((std::string(what) + ": " + detail).c_str());
     release_sound();
     std::exit(EXIT_FAILURE);
 }
@@ -38,7 +39,8 @@ void EnterGraphicsMode()
 {
     set_color_depth(32);
     if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, screenwidth, screenheight, 0, 0) == 0) return;
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, screenwidth, screenheight, 0, 0) == 0) return;
+    for (const int *driver = WindowDrivers(); *driver; driver++)
+        if (set_gfx_mode(*driver, screenwidth, screenheight, 0, 0) == 0) return;
     Fail("cannot set the 1024x768 32-bit graphics mode, full screen or windowed", allegro_error);
 }
 
@@ -98,10 +100,10 @@ int main()
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
         // No display to open: the sound system is not started yet, so there is nothing to free.
-        std::fprintf(stderr,
-                     "quibberzap: cannot start the graphics library for the 1024x768 "
-                     "32-bit display: %s\n",
-                     WhyNoDisplay().c_str());
+        const std::string why = "cannot start the graphics library for the 1024x768 32-bit "
+                                "display: " +
+                                WhyNoDisplay();
+        ShowStartupFailure(why.c_str());
         return EXIT_FAILURE;
     }
     MeasureMark("allegro started");

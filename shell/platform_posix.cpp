@@ -1,0 +1,22 @@
+// Linux: a window through the autodetected X11 driver; failures go to standard error only.
+#include "shell/platform.h"
+
+#include <allegro.h>
+#include <cstdio>
+
+namespace
+{
+
+constexpr int windowdrivers[] = {GFX_AUTODETECT_WINDOWED, 0}; // X11 picks its own
+
+} // namespace
+
+const int *WindowDrivers()
+{
+    return windowdrivers;
+}
+
+void ShowStartupFailure(const char *text)
+{
+    std::fprintf(stderr, "quibberzap: %s\n", text);
+}
