@@ -1,0 +1,215 @@
+// Sound files to 16-bit samples: libsndfile for WAV and Ogg Vorbis, libopenmpt for modules.
+#include "audio/decode.h"
+
+#include <libopenmpt/libopenmpt.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <strings.h>
+#include <sys/mman.h>
+
+constexpr size_t MODULEBLOCK = 4096;   // frames rendered per libopenmpt call
+constexpr int MODULEINTERPOLATION = 2; // taps of libopenmpt's resampler: linear
+
+Pcm::~Pcm()
+{
+    if (samples) munmap(samples, capacity * sizeof(int16_t));
+}
+
+// Room for `capacity` samples; the pages move rather than being copied when they grow.
+static bool GrowPcm(Pcm *pcm, size_t capacity)
+{
+    const size_t bytes = capacity * sizeof(int16_t);
+    void *p =
+        pcm->samples
+            ? mremap(pcm->samples, pcm->capacity * sizeof(int16_t), bytes, MREMAP_MAYMOVE)
+            : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+    pcm->samples = (int16_t *)p;
+    pcm->capacity = capacity;
+    return true;
+}
+
+static bool HasExtension(const char *path, const char *ext)
+{
+    const char *dot = strrchr(path, '.');
+    return dot && strcasecmp(dot, ext) == 0;
+}
+
+bool IsModule(const char *path)
+{
+    for (const char *ext : {".xm", ".mod", ".s3m", ".it"})
+        if (HasExtension(path, ext)) return true;
+    return false;
+}
+
+static uint32_t Le32(const unsigned char *p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+static unsigned Le16(const unsigned char *p)
+{
+    return p[0] | p[1] << 8;
+}
+
+// libsndfile shortens a cut WAV to the samples that are there, so the length that the RIFF
+// header promises is checked against the file's.
+static bool RiffIsWhole(const char *path)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f) return false;
+    unsigned char h[12];
+    const bool gotheader = fread(h, 1, sizeof h, f) == sizeof h;
+    const long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+    fclose(f);
+    return gotheader && memcmp(h, "RIFF", 4) == 0 && memcmp(h + 8, "WAVE", 4) == 0 &&
+           (long long)Le32(h + 4) + 8 <= size;
+}
+
+// The name gives the format; a file that is something else is as broken as a cut one.
+static bool SampledMatchesName(const char *path, const SF_INFO &info)
+{
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    if (HasExtension(path, ".wav")) return type == SF_FORMAT_WAV && RiffIsWhole(path);
+    if (HasExtension(path, ".ogg")) return type == SF_FORMAT_OGG;
+    return true;
+}
+
+// libopenmpt plays a cut module with the missing patterns and samples left silent, so the XM
+// layout is walked to see that every part its headers promise is in the file.
+static bool XmIsWhole(const std::vector<char> &data)
+{
+    constexpr size_t SIZEFIELD = 60;   // the header's own length is counted from here
+    constexpr size_t FIXEDHEADER = 80; // up to and including the instrument count
+    const unsigned char *p = (const unsigned char *)data.data();
+    const uint64_t size = data.size();
+    if (size < FIXEDHEADER || memcmp(p, "Extended Module: ", 17) != 0) return false;
+    const unsigned patterns = Le16(p + 70), instruments = Le16(p + 72);
+    uint64_t pos = SIZEFIELD + Le32(p + SIZEFIELD);
+    auto has = [&](uint64_t bytes) { return pos + bytes <= size; };
+    for (unsigned i = 0; i < patterns; i++) {
+        if (!has(9)) return false;
+        pos += Le32(p + pos) + Le16(p + pos + 7); // header, then packed rows
+    }
+    for (unsigned i = 0; i < instruments; i++) {
+        if (!has(29)) return false;
+        const unsigned samples = Le16(p + pos + 27);
+        if (samples && !has(33)) return false;
+        const uint64_t sampleheader = samples ? Le32(p + pos + 29) : 0;
+        pos += Le32(p + pos);
+        uint64_t sampledata = 0;
+        for (unsigned s = 0; s < samples; s++, pos += sampleheader) {
+            if (!has(4)) return false;
+            sampledata += Le32(p + pos);
+        }
+        pos += sampledata;
+    }
+    return pos <= size;
+}
+
+// WAV, Ogg Vorbis and whatever else libsndfile reads, mono or stereo.
+static SndResult DecodeSampled(const char *path, Pcm *pcm)
+{
+    SF_INFO info = {};
+    SNDFILE *file = sf_open(path, SFM_READ, &info);
+    if (!file) return SND_ERR_FILE;
+    SndResult result = SND_OK;
+    if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate < MINRATE ||
+        info.samplerate > MAXRATE ||
+        info.frames > (sf_count_t)(MAXSOUNDSECONDS * info.samplerate) ||
+        !SampledMatchesName(path, info))
+        result = SND_ERR_FILE;
+    if (result == SND_OK && !GrowPcm(pcm, (size_t)info.frames * info.channels))
+        result = SND_ERR_MEMORY;
+    if (result == SND_OK) {
+        pcm->channels = info.channels;
+        pcm->rate = info.samplerate;
+        const sf_count_t got = sf_readf_short(file, pcm->samples, info.frames);
+        if (got <= 0 || sf_error(file) != SF_ERR_NO_ERROR)
+            result = SND_ERR_FILE;
+        else
+            pcm->count = (size_t)got * info.channels;
+    }
+    sf_close(file);
+    return result;
+}
+
+bool ReadWholeFile(const char *path, std::vector<char> *data)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f) return false;
+    bool ok = fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? ftell(f) : -1;
+    ok = ok && size > 0 && fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        data->resize(size);
+        ok = fread(data->data(), 1, size, f) == (size_t)size;
+    }
+    fclose(f);
+    return ok;
+}
+
+// Renders a tracker module once, start to end, so that looping the result loops the song.
+static SndResult RenderModule(openmpt_module *mod, Pcm *pcm)
+{
+    openmpt_module_set_repeat_count(mod, 0);
+    // By default the library fades out for a moment past the song's end; that would leave a
+    // gap at every turn of the loop.
+    openmpt_module_ctl_set_text(mod, "play.at_end", "stop");
+    // Start-up renders every song whole: linear interpolation costs a quarter less than
+    // libopenmpt's default 8-tap filter.
+    openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                    MODULEINTERPOLATION);
+    const double seconds = std::fmin(openmpt_module_get_duration_seconds(mod), MAXSOUNDSECONDS);
+    const size_t maxsamples = (size_t)(MAXSOUNDSECONDS * MODULERATE) * 2;
+    pcm->channels = 2;
+    pcm->rate = MODULERATE;
+    // The song's length is known, so the room is taken once, with a block to spare.
+    size_t room = ((size_t)(seconds * MODULERATE) + MODULEBLOCK) * 2;
+    for (;;) {
+        if (pcm->count + MODULEBLOCK * 2 > pcm->capacity && !GrowPcm(pcm, room))
+            return SND_ERR_MEMORY;
+        const size_t got = openmpt_module_read_interleaved_stereo(mod, MODULERATE, MODULEBLOCK,
+                                                                  pcm->samples + pcm->count);
+        pcm->count += got * 2;
+        if (got == 0 || pcm->count >= maxsamples) return pcm->count ? SND_OK : SND_ERR_FILE;
+        room = pcm->capacity + MODULEBLOCK * 2 * 16;
+    }
+}
+
+SndResult ReadModule(const char *path, std::vector<char> *data)
+{
+    if (!ReadWholeFile(path, data)) return SND_ERR_FILE;
+    if (HasExtension(path, ".xm") && !XmIsWhole(*data)) return SND_ERR_FILE;
+    return SND_OK;
+}
+
+static SndResult DecodeModule(const char *path, Pcm *pcm)
+{
+    openmpt_module *mod = nullptr;
+    {
+        std::vector<char> data; // the module keeps its own copy, so this goes at once
+        if (ReadModule(path, &data) != SND_OK) return SND_ERR_FILE;
+        int error = 0;
+        mod = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
+                                                 nullptr, openmpt_error_func_ignore, nullptr,
+                                                 &error, nullptr, nullptr);
+    }
+    if (!mod) return SND_ERR_FILE;
+    const SndResult result = RenderModule(mod, pcm);
+    openmpt_module_destroy(mod);
+    return result;
+}
+
+SndResult Decode(const char *path, Pcm *pcm)
+{
+    try {
+        return IsModule(path) ? DecodeModule(path, pcm) : DecodeSampled(path, pcm);
+    } catch (const std::bad_alloc &) {
+        return SND_ERR_MEMORY;
+    }
+}
