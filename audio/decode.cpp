@@ -9,25 +9,24 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
-#include <sys/mman.h>
+
+#include "audio/pages.h"
 
 constexpr size_t MODULEBLOCK = 4096;   // frames rendered per libopenmpt call
 constexpr int MODULEINTERPOLATION = 2; // taps of libopenmpt's resampler: linear
 
 Pcm::~Pcm()
 {
-    if (samples) munmap(samples, capacity * sizeof(int16_t));
+    PagesFree(samples, capacity * sizeof(int16_t));
 }
 
 // Room for `capacity` samples; the pages move rather than being copied when they grow.
 static bool GrowPcm(Pcm *pcm, size_t capacity)
 {
     const size_t bytes = capacity * sizeof(int16_t);
-    void *p =
-        pcm->samples
-            ? mremap(pcm->samples, pcm->capacity * sizeof(int16_t), bytes, MREMAP_MAYMOVE)
-            : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return false;
+    void *p = pcm->samples ? PagesResize(pcm->samples, pcm->capacity * sizeof(int16_t), bytes)
+                           : PagesAlloc(bytes);
+    if (!p) return false;
     pcm->samples = (int16_t *)p;
     pcm->capacity = capacity;
     return true;
