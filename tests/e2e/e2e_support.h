@@ -5,19 +5,7 @@
 #include <string>
 #include <vector>
 
-// A private Xvfb server at 1024x768x24 for one test; stopped when this goes out of scope.
-class VirtualDisplay
-{
-  public:
-    VirtualDisplay();
-    ~VirtualDisplay();
-    const std::string &name() const { return display; } // e.g. ":93"
-    bool ok() const { return pid > 0 && !display.empty(); }
-
-  private:
-    int pid = -1;
-    std::string display;
-};
+#include "tests/support/display.h"
 
 // The game started from a run folder, with extra environment settings ("NAME=value"; a bare
 // "NAME=" removes the variable). Its standard output and error are captured to files.
