@@ -16,15 +16,14 @@
 
 #include "audio/sndlayer.h"
 #include "audio/sound.h"
+#include "tests/support/bank_volumes.h"
 #include "tests/support/display.h"
 #include "tests/support/files.h"
 #include "tests/support/sounds.h"
 
-// The banks' module state, read here to play their sounds at full volume for reference.
-extern SndSystem *fmod_system;
+// The banks' slots, read here to see which sounds loaded.
 extern SndSound *fmod_sound[SOUNDCOUNT];
 extern SndSound *fmod_music[MUSICCOUNT];
-extern SndSound *fmod_narration[NARRATIONCOUNT];
 
 namespace
 {
@@ -124,21 +123,14 @@ class Voices : public Mix
         Mix::TearDown();
     }
 
+    // A tone of `seconds`, written and loaded.
     SndSound *Load(const char *name, double seconds, unsigned mode = SND_LOOP_OFF)
     {
         WriteTone(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, seconds);
-        SndSound *s = nullptr;
-        EXPECT_EQ(FMOD_System_CreateSound(sys, name, SND_DEFAULT, nullptr, &s), SND_OK);
-        EXPECT_EQ(FMOD_Sound_SetMode(s, mode), SND_OK);
-        return s;
+        return LoadSound(sys, name, mode);
     }
 
-    SndChannel Play(SndSound *s)
-    {
-        SndChannel ch;
-        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_OK);
-        return ch;
-    }
+    SndChannel Play(SndSound *s) { return PlayAnywhere(sys, s); }
 };
 
 // The banks ask for 100 channels, more than Allegro's mixer has: the pool is what it grants,
@@ -240,42 +232,16 @@ TEST_F(Voices, EmptyHandlesMissingFilesAndBadArgumentsAreRefusedHarmlessly)
 
 TEST_F(Mix, BanksPlayEachSoundAtItsVolumeAndStopsCutThemShort)
 {
-    WriteTone("sound/explode.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
-    WriteBytes("sound/intro.xm", TinyXm(16));
-    WriteTone("sound/speech1.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1.0);
+    WriteFirstSoundOfEachBank();
     StartAllegro();
     init_sound();
-    ASSERT_NE(fmod_sound[0], nullptr);
-    ASSERT_NE(fmod_music[0], nullptr);
-    ASSERT_NE(fmod_narration[0], nullptr);
-
-    // Each sound at full volume through the layer, then through its bank.
-    auto pair = [&](SndSound *sound, void (*play)(int), void (*stop)()) {
-        SndChannel ch;
-        ASSERT_EQ(FMOD_System_PlaySound(fmod_system, SND_CHANNEL_FREE, sound, false, &ch), SND_OK);
-        Hold(PLAYMS);
-        FMOD_Channel_Stop(ch);
-        Hold(GAPMS);
-        play(0);
-        Hold(PLAYMS);
-        stop();
-        Hold(GAPMS);
-    };
-    pair(fmod_sound[0], play_effect, stop_effects);
-    pair(fmod_music[0], play_music, stop_music);
-    pair(fmod_narration[0], play_narration, stop_narration);
+    PlayEachBankFullThenAtItsVolume();
     release_sound();
 
     const std::vector<Stretch> s = Recorded();
-    ASSERT_EQ(s.size(), 6u) << "three sounds, each at full volume and at its bank's";
+    ExpectEachBankAtItsVolume(s);
+    ASSERT_FALSE(s.empty());
     EXPECT_NEAR(s[0].rms, TONERMS, TONERMS * 0.1) << "full volume plays as recorded";
-    const double expected[] = {0.3, 0.1, 1.0};
-    for (int i = 0; i < 3; i++) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(s[2 * i + 1].rms / s[2 * i].rms, expected[i], expected[i] * 0.15);
-        for (int j = 2 * i; j < 2 * i + 2; j++)
-            EXPECT_LT(s[j].end - s[j].start, 0.6) << "the stop cut the sound short";
-    }
 }
 
 // A slot whose file is missing stays silent, and the bank's other sounds play on.
@@ -302,20 +268,7 @@ TEST_F(Mix, MusicLoopsPastItsEndAndAMissingFileLeavesASilentSlot)
 TEST_F(Mix, SoftwareFormatRateBecomesTheMixingRate)
 {
     StartAllegro();
-    SndSystem *sys = nullptr;
-    ASSERT_EQ(FMOD_System_Create(&sys), SND_OK);
-    ASSERT_EQ(FMOD_System_SetSoftwareFormat(sys, 48000, SND_SOUND_FORMAT_PCMFLOAT, 0, 0,
-                                            SND_DSP_RESAMPLER_LINEAR),
-              SND_OK);
-    ASSERT_EQ(FMOD_System_Init(sys, 100, 0, nullptr), SND_OK);
-    Hold(50);
-    EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
-
-    SF_INFO info = {};
-    SNDFILE *f = sf_open(out.c_str(), SFM_READ, &info);
-    ASSERT_NE(f, nullptr);
-    sf_close(f);
-    EXPECT_EQ(info.samplerate, 48000);
+    EXPECT_EQ(RecordedRateAfterSoftwareFormat(48000, out), 48000);
 }
 
 // No sound card, or no Allegro yet: the init fails with a code the banks pass over, start-up

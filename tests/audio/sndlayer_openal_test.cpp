@@ -15,14 +15,9 @@
 
 #include "audio/sndlayer.h"
 #include "audio/sound.h"
+#include "tests/support/bank_volumes.h"
 #include "tests/support/files.h"
 #include "tests/support/sounds.h"
-
-// The banks' module state, read here to play their sounds at full volume for reference.
-extern SndSystem *fmod_system;
-extern SndSound *fmod_sound[SOUNDCOUNT];
-extern SndSound *fmod_music[MUSICCOUNT];
-extern SndSound *fmod_narration[NARRATIONCOUNT];
 
 // libvorbis keeps its stream info when libsndfile gives up on a cut Ogg file; ours is freed.
 extern "C" const char *__lsan_default_suppressions()
@@ -99,18 +94,10 @@ class Voices : public Layer
 
     SndSound *Load(const fs::path &path, unsigned mode = SND_LOOP_OFF)
     {
-        SndSound *s = nullptr;
-        EXPECT_EQ(FMOD_System_CreateSound(sys, path.c_str(), SND_DEFAULT, nullptr, &s), SND_OK);
-        EXPECT_EQ(FMOD_Sound_SetMode(s, mode), SND_OK);
-        return s;
+        return LoadSound(sys, path, mode);
     }
 
-    SndChannel Play(SndSound *s)
-    {
-        SndChannel ch;
-        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_OK);
-        return ch;
-    }
+    SndChannel Play(SndSound *s) { return PlayAnywhere(sys, s); }
 };
 
 TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
@@ -313,61 +300,18 @@ class Output : public Layer
         ASSERT_EQ(chdir(dir.c_str()), 0);
         fs::create_directory("sound");
     }
-
-    // Plays a bank's sound through the layer at full volume for `ms`, then stops it.
-    void PlayFull(SndSound *sound, int ms)
-    {
-        SndChannel ch;
-        ASSERT_EQ(FMOD_System_PlaySound(fmod_system, SND_CHANNEL_FREE, sound, false, &ch), SND_OK);
-        Hold(ms);
-        FMOD_Channel_Stop(ch);
-    }
 };
-
-constexpr int PLAYMS = 300; // each measured stretch
-constexpr int GAPMS = 200;  // silence between stretches
 
 TEST_F(Output, EachBankSoundsAtItsVolume)
 {
-    WriteTone("sound/explode.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
-    WriteBytes("sound/intro.xm", TinyXm(16));
-    WriteTone("sound/speech1.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1.0);
+    WriteFirstSoundOfEachBank();
     init_sound();
-    ASSERT_NE(fmod_sound[0], nullptr);
-    ASSERT_NE(fmod_music[0], nullptr);
-    ASSERT_NE(fmod_narration[0], nullptr);
-
-    PlayFull(fmod_sound[0], PLAYMS);
-    Hold(GAPMS);
-    play_effect(0);
-    Hold(PLAYMS);
-    stop_effects();
-    Hold(GAPMS);
-    PlayFull(fmod_music[0], PLAYMS);
-    Hold(GAPMS);
-    play_music(0);
-    Hold(PLAYMS);
-    stop_music();
-    Hold(GAPMS);
-    PlayFull(fmod_narration[0], PLAYMS);
-    Hold(GAPMS);
-    play_narration(0);
-    Hold(PLAYMS);
-    stop_narration();
-    Hold(GAPMS);
+    PlayEachBankFullThenAtItsVolume();
     release_sound();
 
     int rate = 0;
     double length = 0;
-    const std::vector<Stretch> s = Stretches(out, &rate, &length);
-    ASSERT_EQ(s.size(), 6u) << "three sounds, each at full volume and at its bank's";
-    const double expected[] = {0.3, 0.1, 1.0};
-    for (int i = 0; i < 3; i++) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(s[2 * i + 1].rms / s[2 * i].rms, expected[i], expected[i] * 0.15);
-        for (int j = 2 * i; j < 2 * i + 2; j++)
-            EXPECT_LT(s[j].end - s[j].start, 0.6) << "the stop cut the sound short";
-    }
+    ExpectEachBankAtItsVolume(Stretches(out, &rate, &length));
 }
 
 TEST_F(Output, MusicLoopsPastItsEndAndFallsSilentWhenStopped)
@@ -391,20 +335,7 @@ TEST_F(Output, MusicLoopsPastItsEndAndFallsSilentWhenStopped)
 
 TEST_F(Output, SoftwareFormatRateBecomesTheMixingRate)
 {
-    SndSystem *sys = nullptr;
-    ASSERT_EQ(FMOD_System_Create(&sys), SND_OK);
-    ASSERT_EQ(FMOD_System_SetSoftwareFormat(sys, 48000, SND_SOUND_FORMAT_PCMFLOAT, 0, 0,
-                                            SND_DSP_RESAMPLER_LINEAR),
-              SND_OK);
-    ASSERT_EQ(FMOD_System_Init(sys, 100, 0, nullptr), SND_OK);
-    Hold(50);
-    EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
-
-    SF_INFO info = {};
-    SNDFILE *f = sf_open(out.c_str(), SFM_READ, &info);
-    ASSERT_NE(f, nullptr);
-    sf_close(f);
-    EXPECT_EQ(info.samplerate, 48000);
+    EXPECT_EQ(RecordedRateAfterSoftwareFormat(48000, out), 48000);
 }
 
 } // namespace

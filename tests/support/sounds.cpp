@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdint>
 
 // A 440 Hz sine at half of full scale, in any format libsndfile writes.
@@ -23,6 +25,40 @@ void WriteTone(const std::string &path, int format, double seconds, int channels
             samples[(size_t)i * channels + c] = 0.5f * (float)sin(2 * M_PI * 440.0 * i / TONERATE);
     sf_writef_float(f, samples.data(), frames);
     sf_close(f);
+}
+
+SndSound *LoadSound(SndSystem *sys, const std::string &path, unsigned mode)
+{
+    SndSound *s = nullptr;
+    EXPECT_EQ(FMOD_System_CreateSound(sys, path.c_str(), SND_DEFAULT, nullptr, &s), SND_OK);
+    EXPECT_EQ(FMOD_Sound_SetMode(s, mode), SND_OK);
+    return s;
+}
+
+SndChannel PlayAnywhere(SndSystem *sys, SndSound *sound)
+{
+    SndChannel ch;
+    EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, sound, false, &ch), SND_OK);
+    return ch;
+}
+
+int RecordedRateAfterSoftwareFormat(int rate, const std::string &wav)
+{
+    SndSystem *sys = nullptr;
+    EXPECT_EQ(FMOD_System_Create(&sys), SND_OK);
+    EXPECT_EQ(FMOD_System_SetSoftwareFormat(sys, rate, SND_SOUND_FORMAT_PCMFLOAT, 0, 0,
+                                            SND_DSP_RESAMPLER_LINEAR),
+              SND_OK);
+    const SndResult init = FMOD_System_Init(sys, 100, 0, nullptr);
+    EXPECT_EQ(init, SND_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a little mixing to record
+    EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
+
+    SF_INFO info = {};
+    SNDFILE *f = init == SND_OK ? sf_open(wav.c_str(), SFM_READ, &info) : nullptr;
+    EXPECT_NE(f, nullptr) << wav;
+    if (f) sf_close(f);
+    return f ? info.samplerate : 0;
 }
 
 static void Put(std::string &s, uint32_t v, int bytes)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/sndlayer.h"
+
 constexpr int TONERATE = 44100;       // the tones' sample rate
 constexpr double XMROWSECONDS = 0.12; // one row of TinyXm: speed 6 at 125 BPM
 
@@ -13,6 +15,17 @@ void WriteTone(const std::string &path, int format, double seconds, int channels
 
 // A one-channel XM: one note on the first of `rows` rows, a looped sine sample holding it.
 std::string TinyXm(int rows);
+
+// A sound of `sys` loaded whole from `path`, its loop mode set; a gtest failure when a call
+// fails. Works with whichever sound layer the test links.
+SndSound *LoadSound(SndSystem *sys, const std::string &path, unsigned mode);
+
+// Plays on any free voice; a gtest failure when it cannot.
+SndChannel PlayAnywhere(SndSystem *sys, SndSound *sound);
+
+// Opens a system whose software format asks for `rate`, closes it again, and gives the rate of
+// the recording it left in `wav`: the mixing rate. 0 when a call fails (a gtest failure too).
+int RecordedRateAfterSoftwareFormat(int rate, const std::string &wav);
 
 // A stretch of sound in a recording, between silences.
 struct Stretch {
