@@ -12,6 +12,7 @@
 #include "audio/sndlayer.h"
 #include "audio/sound.h"
 #include "tests/support/files.h"
+#include "tests/support/silent_output.h"
 
 // The banks' module state, read to see which slots loaded and what a play left in them.
 extern SndSound *fmod_sound[SOUNDCOUNT];
@@ -95,8 +96,8 @@ void SpoilFile(const fs::path &path, Spoil how)
     }
 }
 
-// A copy of the run folder's sound/ in a folder of its own, and OpenAL Soft's null output, so
-// every file is really decoded and every play really mixed.
+// A copy of the run folder's sound/ in a folder of its own, and the real layer's silent output,
+// so every file is really decoded and every play really mixed.
 class SoundFolder : public ::testing::Test
 {
   protected:
@@ -111,13 +112,14 @@ class SoundFolder : public ::testing::Test
         fs::copy(fs::path(QZ_RUNDIR) / "sound", dir / "sound");
         for (const Slot &s : slots)
             ASSERT_TRUE(fs::exists(dir / "sound" / s.file)) << s.file << " was never made";
-        setenv("ALSOFT_CONF", SoundConfig(dir, "null").c_str(), 1);
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        OpenSilentOutput(dir);
     }
 
     void TearDown() override
     {
         release_sound();
+        CloseSilentOutput();
         chdir("/");
         fs::remove_all(dir);
     }
