@@ -115,11 +115,14 @@ static int OpenOutput(const SndSystem *system, int wanted)
     }
     set_volume_per_voice(VOICESCALE);
     int granted = 0;
-    for (int n = std::min(wanted, DIGI_VOICES); n > 0 && !granted; n /= 2) {
+    for (int n = std::min(wanted, DIGI_VOICES); n > 0; n /= 2) {
         reserve_voices(n, MIDIDEFAULT);
         if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) continue;
-        granted = digi_card == DIGI_NONE ? 0 : std::min(n, digi_driver->voices);
-        if (!granted) remove_sound();
+        if (digi_card != DIGI_NONE)
+            granted = std::min(n, digi_driver->voices);
+        else
+            remove_sound();
+        break;
     }
     if (system->samplerate) override_config_file(nullptr);
     return granted;
