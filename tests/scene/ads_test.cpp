@@ -91,9 +91,12 @@ TEST(Ads, OneDrawEachSecondUnlessAWindowIsOpen)
 TEST(Ads, NoneAtStartOrInTheChatSecond)
 {
     StartScene();
+    // The first chance comes with the first video second, 0:01.
     srand(SeedThatOpens());
     TicksOnly(29);
     EXPECT_FALSE(windowvisible);
+    TicksOnly(1);
+    EXPECT_TRUE(windowvisible);
     RunToClock(1, 24);
     windowvisible = false; // whatever the run opened, close it without the cursor
     for (unsigned s = 1; s < 200; s++) {
