@@ -21,8 +21,6 @@
 namespace
 {
 
-std::atomic<bool> escpressed{false}; // Esc went down, however briefly
-
 constexpr int TIMERPERIOD = 39772; // BPS_TO_TIMER(30): the library's units for 30 per second
 constexpr int IDLEMS = 3;          // nap while no tick is pending
 
@@ -59,18 +57,6 @@ void LoadPictures()
     if (!CreateBuffers()) Fail("cannot create the back buffer", "out of memory");
     if (const char *bad = LoadImages())
         Fail("cannot load image (missing, unreadable or of the wrong size)", bad);
-}
-
-// The loop looks at the keys 30 times a second; a tap shorter than that would slip between two
-// looks, so the keyboard handler remembers any Esc press for it.
-void WatchEsc(int scancode)
-{
-    if (scancode == KEY_ESC) escpressed = true;
-}
-
-bool QuitRequested()
-{
-    return key[KEY_ESC] || escpressed || RunIsOver();
 }
 
 void Nap()
