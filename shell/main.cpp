@@ -59,6 +59,29 @@ void LoadPictures()
         Fail("cannot load image (missing, unreadable or of the wrong size)", bad);
 }
 
+bool StartLibrary()
+{
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return true;
+    // No display to open: the sound system is not started yet, so there is nothing to free.
+    const std::string why = "cannot start the graphics library for the 1024x768 32-bit "
+                            "display: " +
+                            WhyNoDisplay();
+    ShowStartupFailure(why.c_str());
+    return false;
+}
+
+void InstallKeyboard()
+{
+    if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
+    keyboard_lowlevel_callback = WatchEsc;
+}
+
+void StartClock()
+{
+    if (install_timer() != 0 || install_int_ex(ticker, TIMERPERIOD) != 0)
+        Fail("cannot install the 30 Hz timer", allegro_error);
+}
+
 void Nap()
 {
     rest(IDLEMS);
@@ -84,27 +107,9 @@ int main()
 {
     MeasureMark("main");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        // No display to open: the sound system is not started yet, so there is nothing to free.
-        const std::string why = "cannot start the graphics library for the 1024x768 32-bit "
-                                "display: " +
-                                WhyNoDisplay();
-        ShowStartupFailure(why.c_str());
+    if (!StartUp({StartLibrary, init_sound, InstallKeyboard, EnterGraphicsMode, LoadPictures,
+                  ShowDesktop, StartClock, MeasureMark}))
         return EXIT_FAILURE;
-    }
-    MeasureMark("allegro started");
-    init_sound();
-    MeasureMark("sounds loaded");
-    if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
-    keyboard_lowlevel_callback = WatchEsc;
-    EnterGraphicsMode();
-    MeasureMark("screen open");
-    LoadPictures();
-    MeasureMark("images loaded");
-    ShowDesktop();
-    if (install_timer() != 0 || install_int_ex(ticker, TIMERPERIOD) != 0)
-        Fail("cannot install the 30 Hz timer", allegro_error);
-    MeasureMark("clock started");
 
     RunMainLoop({QuitRequested, Nap, Logic, Frame});
 
