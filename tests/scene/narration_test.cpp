@@ -253,6 +253,7 @@ TEST_P(CrashedRun, CrashAwayFromCuesEndsWithTheLineOfTheStart)
     EXPECT_EQ(tail, GetParam().after);
 }
 
+// Started at 0:25, the 1:26 cue falls due while the craft is crashed and is lost.
 INSTANTIATE_TEST_SUITE_P(
     Starts, CrashedRun,
     ::testing::Values(CrashedEnding{14, {{98, 19}, {105, 20}, {111, 21}, {122, 15}}},
