@@ -11,7 +11,7 @@ struct SndCall {
     std::string call;    // the layer function, e.g. "FMOD_System_PlaySound"
     std::string path;    // the file of the sound involved (create, set mode, play, stop, release)
     int voice = -1;      // the channel's voice (play, set volume, stop); -1 for an empty handle
-    float volume = 1.0f; // set volume: the value; play: the new channel's volume (1.0)
+    float volume = 1.0f; // set volume: the value
     long value = 0;      // a call's other argument: loop mode, speaker mode, channel count, ...
     int result = 0;      // what the call returned
     bool live = false;   // stop: the channel was still playing, so the stop silenced something

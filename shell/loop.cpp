@@ -1,11 +1,32 @@
-// The 30 Hz timer and the main loop with its catch-up rule.
+// The 30 Hz timer and the main loop with its catch-up rule and its quit condition.
 #include "shell/loop.h"
 
+#include <allegro.h>
+
+#include "scene/endseq.h"
+
 std::atomic<int> ticks{0}; // pending logic ticks: raised by the timer, lowered by the loop
+
+namespace
+{
+std::atomic<bool> escpressed{false}; // Esc went down, however briefly
+} // namespace
 
 void ticker()
 {
     ticks.fetch_add(1);
+}
+
+// The loop looks at the keys 30 times a second; a tap shorter than that would slip between two
+// looks, so the keyboard handler remembers any Esc press for it.
+void WatchEsc(int scancode)
+{
+    if (scancode == KEY_ESC) escpressed = true;
+}
+
+bool QuitRequested()
+{
+    return key[KEY_ESC] || escpressed || RunIsOver();
 }
 
 bool LoopPass(const LoopHooks &hooks)

@@ -1,4 +1,4 @@
-// The 30 Hz timer and the main loop with its catch-up rule.
+// The 30 Hz timer and the main loop with its catch-up rule and its quit condition.
 #pragma once
 
 #include <atomic>
@@ -7,6 +7,14 @@ extern std::atomic<int> ticks; // pending logic ticks: raised by the timer, lowe
 
 // The timer callback: counts one pending tick and nothing else. Installed by start-up.
 void ticker();
+
+// The keyboard handler's low-level callback: remembers an Esc press, however brief, for the
+// loop. Installed by start-up.
+void WatchEsc(int scancode);
+
+// Esc held or pressed since start-up, or the end sequence is over. The game's quit hook; tests
+// pass it too.
+bool QuitRequested();
 
 // What one pass of the loop calls. The game passes the real procedures; tests pass their own
 // so the catch-up rule runs without a display and without real time passing.

@@ -21,8 +21,6 @@
 namespace
 {
 
-std::atomic<bool> escpressed{false}; // Esc went down, however briefly
-
 constexpr int TIMERPERIOD = 39772; // BPS_TO_TIMER(30): the library's units for 30 per second
 constexpr int IDLEMS = 3;          // nap while no tick is pending
 
@@ -61,16 +59,27 @@ void LoadPictures()
         Fail("cannot load image (missing, unreadable or of the wrong size)", bad);
 }
 
-// The loop looks at the keys 30 times a second; a tap shorter than that would slip between two
-// looks, so the keyboard handler remembers any Esc press for it.
-void WatchEsc(int scancode)
+bool StartLibrary()
 {
-    if (scancode == KEY_ESC) escpressed = true;
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return true;
+    // No display to open: the sound system is not started yet, so there is nothing to free.
+    const std::string why = "cannot start the graphics library for the 1024x768 32-bit "
+                            "display: " +
+                            WhyNoDisplay();
+    ShowStartupFailure(why.c_str());
+    return false;
 }
 
-bool QuitRequested()
+void InstallKeyboard()
 {
-    return key[KEY_ESC] || escpressed || RunIsOver();
+    if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
+    keyboard_lowlevel_callback = WatchEsc;
+}
+
+void StartClock()
+{
+    if (install_timer() != 0 || install_int_ex(ticker, TIMERPERIOD) != 0)
+        Fail("cannot install the 30 Hz timer", allegro_error);
 }
 
 void Nap()
@@ -98,27 +107,9 @@ int main()
 {
     MeasureMark("main");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        // No display to open: the sound system is not started yet, so there is nothing to free.
-        const std::string why = "cannot start the graphics library for the 1024x768 32-bit "
-                                "display: " +
-                                WhyNoDisplay();
-        ShowStartupFailure(why.c_str());
+    if (!StartUp({StartLibrary, init_sound, InstallKeyboard, EnterGraphicsMode, LoadPictures,
+                  ShowDesktop, StartClock, MeasureMark}))
         return EXIT_FAILURE;
-    }
-    MeasureMark("allegro started");
-    init_sound();
-    MeasureMark("sounds loaded");
-    if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
-    keyboard_lowlevel_callback = WatchEsc;
-    EnterGraphicsMode();
-    MeasureMark("screen open");
-    LoadPictures();
-    MeasureMark("images loaded");
-    ShowDesktop();
-    if (install_timer() != 0 || install_int_ex(ticker, TIMERPERIOD) != 0)
-        Fail("cannot install the 30 Hz timer", allegro_error);
-    MeasureMark("clock started");
 
     RunMainLoop({QuitRequested, Nap, Logic, Frame});
 

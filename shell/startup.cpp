@@ -1,4 +1,5 @@
-// The last start-up steps before the clock runs: colours, the first sounds, the desktop.
+// Start-up: the order of its steps, and the last ones before the clock runs: colours, the first
+// sounds, the desktop.
 #include "shell/startup.h"
 
 #include <allegro.h>
@@ -24,4 +25,23 @@ void ShowDesktop()
     play_narration(WELCOMECLIP);
     blit(bg, buffer, 0, 0, 0, 0, screenwidth, screenheight);
     MarkAllDirty();
+}
+
+bool StartUp(const StartupSteps &steps)
+{
+    if (!steps.library()) return false;
+    steps.done("allegro started");
+    // A sound failure ends the process, and it must do so before the screen mode changes.
+    steps.sounds();
+    steps.done("sounds loaded");
+    steps.keyboard();
+    steps.screen();
+    steps.done("screen open");
+    steps.pictures();
+    steps.done("images loaded");
+    steps.desktop();
+    // Last: the video clock starts with the first tick, once everything is in place.
+    steps.clock();
+    steps.done("clock started");
+    return true;
 }

@@ -311,7 +311,6 @@ TEST_F(Banks, NarrationCutsTheClipPlayingAndKeepsFullVolume)
         EXPECT_FALSE(calls[i].live);
     EXPECT_EQ(calls[32].call, "FMOD_System_PlaySound");
     EXPECT_EQ(calls[32].path, "sound/die4.ogg");
-    EXPECT_EQ(calls[32].volume, 1.0f);
     EXPECT_FALSE(SndIsPlaying("sound/speech1.ogg"));
     EXPECT_TRUE(SndIsPlaying(MUSIC[0]));
     EXPECT_FLOAT_EQ(SndVolumeOf("sound/die4.ogg"), 1.0f);

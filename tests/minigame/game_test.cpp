@@ -155,7 +155,10 @@ TEST_F(Play, FirstGroupComesATickEarlierInTheFirstGameThanAfterARestart)
 
 TEST_F(Play, CrashSequenceMournsAfter100TicksAndRestartsAfter150)
 {
+    play_music(1);
+    sndcalls.clear();
     CrashNow();
+    EXPECT_FALSE(SndIsPlaying(MUSIC)) << "the race music stops at the crash";
     ASSERT_EQ(SndPlayedPaths().size(), 2u);
     EXPECT_EQ(SndPlayedPaths()[0], EXPLODE);
     EXPECT_TRUE(IsClipOf(SndPlayedPaths()[1], "die")) << SndPlayedPaths()[1];
@@ -196,6 +199,26 @@ TEST_F(Play, HeldBackNarrationLeavesOnlyMusicAndEffects)
         EXPECT_EQ(SndPlayedPaths(), (std::vector<std::string>{EXPLODE, MUSIC}));
         *flag = false;
         sndcalls.clear();
+        ParkSpawner();
+    }
+}
+
+// One draw of five picks the line: each of the five values the draw can give has its own clip.
+TEST_F(Play, CrashAndBackInLinesTakeOneDrawOfFive)
+{
+    for (int k = 0; k < 5; k++) {
+        unsigned seed = 1;
+        for (;; seed++) {
+            srand(seed);
+            if (rand() % 5 == k) break;
+        }
+        srand(seed);
+        playerx = 100;
+        CrashNow();
+        EXPECT_EQ(SndLastPlayed(), "sound/die" + std::to_string(k + 1) + ".ogg");
+        srand(seed);
+        InitGame();
+        EXPECT_EQ(SndLastPlayed(), "sound/backin" + std::to_string(k + 1) + ".ogg");
         ParkSpawner();
     }
 }

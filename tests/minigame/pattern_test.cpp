@@ -19,31 +19,32 @@ namespace
 {
 
 // One phase of the level: its rows, the ticks of its first and last group counted from a
-// restart, its number of groups and the times its rows use.
+// restart, its number of groups, the times its rows use and a fingerprint of its heights.
 struct Phase {
     const char *name;
     int firstrow, lastrow;
     int firsttick, lasttick;
     int groups;
     std::set<int> times;
+    unsigned heights; // YPrint of its rows
 };
 
 const Phase phases[] = {
-    {"opening sweeps", 0, 32, 6, 458, 28, {0, 5, 15, 30}},
-    {"wall and twin diagonal", 33, 64, 489, 681, 13, {0, 15, 30}},
-    {"staggered walls", 65, 180, 732, 1187, 16, {0, 5, 25, 50}},
-    {"diagonal bands", 181, 215, 1203, 1379, 12, {0, 15}},
-    {"sliding-gap walls", 216, 487, 1395, 1656, 17, {0, 15, 20}},
-    {"singles and entrance wall", 488, 507, 1662, 1686, 5, {0, 5}},
-    {"winding tunnel", 508, 573, 1691, 1851, 33, {0, 4}},
-    {"first scatter", 574, 701, 1853, 2107, 128, {1}},
-    {"gap walls", 702, 765, 2138, 2291, 4, {0, 30, 50}},
-    {"second scatter", 766, 861, 2293, 2483, 96, {1}},
-    {"triple tunnel", 862, 1121, 2488, 2808, 65, {0, 4}},
-    {"zig-zag entrance wall", 1122, 1137, 2814, 2814, 1, {0, 5}},
-    {"zig-zag corridor", 1138, 1293, 2821, 3360, 78, {0, 6}},
-    {"third scatter", 1294, 1389, 3362, 3552, 96, {1}},
-    {"closing pause", 1390, 1390, 3633, 3633, 1, {80}},
+    {"opening sweeps", 0, 32, 6, 458, 28, {0, 5, 15, 30}, 0xcda8d698},
+    {"wall and twin diagonal", 33, 64, 489, 681, 13, {0, 15, 30}, 0x36d1c090},
+    {"staggered walls", 65, 180, 732, 1187, 16, {0, 5, 25, 50}, 0x7806b800},
+    {"diagonal bands", 181, 215, 1203, 1379, 12, {0, 15}, 0x857bec5c},
+    {"sliding-gap walls", 216, 487, 1395, 1656, 17, {0, 15, 20}, 0xd6a0c0e0},
+    {"singles and entrance wall", 488, 507, 1662, 1686, 5, {0, 5}, 0x90c36f1f},
+    {"winding tunnel", 508, 573, 1691, 1851, 33, {0, 4}, 0x192d5bbc},
+    {"first scatter", 574, 701, 1853, 2107, 128, {1}, 0xe1fd57b0},
+    {"gap walls", 702, 765, 2138, 2291, 4, {0, 30, 50}, 0x0f0868d0},
+    {"second scatter", 766, 861, 2293, 2483, 96, {1}, 0x76f02080},
+    {"triple tunnel", 862, 1121, 2488, 2808, 65, {0, 4}, 0xe4868ce0},
+    {"zig-zag entrance wall", 1122, 1137, 2814, 2814, 1, {0, 5}, 0xa55954a0},
+    {"zig-zag corridor", 1138, 1293, 2821, 3360, 78, {0, 6}, 0xec9ff220},
+    {"third scatter", 1294, 1389, 3362, 3552, 96, {1}, 0xef0e112c},
+    {"closing pause", 1390, 1390, 3633, 3633, 1, {80}, 0xffffffec},
 };
 
 constexpr int MARKERROW = ENEMYTIMINGCOUNT - 1;
@@ -54,6 +55,16 @@ const char *PhaseOfRow(int row)
     for (const Phase &p : phases)
         if (row >= p.firstrow && row <= p.lastrow) return p.name;
     return "end marker";
+}
+
+// The heights of a run of rows folded in order into one number: any changed height, or two
+// heights swapped, gives another.
+unsigned YPrint(int firstrow, int lastrow)
+{
+    unsigned print = 0;
+    for (int r = firstrow; r <= lastrow; r++)
+        print = print * 31 + static_cast<unsigned>(enemytimings[r][1]);
+    return print;
 }
 
 // The tick, counted from a restart, on which each spawn row spawns.
@@ -122,7 +133,7 @@ TEST(PatternTable, CountsTimesAndMarker)
     EXPECT_NE(enemytimings[0][0], 0) << "the first row must start a group";
 }
 
-TEST(PatternTable, PhasesSitAtTheirRowsAndTicks)
+TEST(PatternTable, PhasesKeepTheirRowsTicksAndHeights)
 {
     const std::vector<int> ticks = SpawnTicks();
     int nextrow = 0;
@@ -138,6 +149,7 @@ TEST(PatternTable, PhasesSitAtTheirRowsAndTicks)
         for (int r = p.firstrow; r <= p.lastrow; r++)
             times.insert(enemytimings[r][0]);
         EXPECT_EQ(times, p.times);
+        EXPECT_EQ(YPrint(p.firstrow, p.lastrow), p.heights) << std::hex << "heights changed";
     }
     EXPECT_EQ(nextrow, MARKERROW);
     EXPECT_EQ(ticks.back() + 1, MARKERTICK) << "the marker is read the tick after the last group";

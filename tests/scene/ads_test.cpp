@@ -50,26 +50,53 @@ TEST(Ads, OnlyBetweenOneSecondAndOneFifty)
     EXPECT_EQ(opened.size(), 110u);
 }
 
-TEST(Ads, NoneWhileAWindowIsOpenAndNoDrawThen)
+// The chance is drawn in every video second to the end, in ad time or not, so that the draws
+// after it do not depend on the clock; only an open window skips it.
+TEST(Ads, OneDrawEachSecondUnlessAWindowIsOpen)
 {
+    struct Case {
+        int mins, secs;
+        bool chat, ad;
+        int draws;
+    };
+    const Case cases[] = {
+        {0, 30, false, false, 1}, {1, 50, false, false, 1}, {1, 51, false, false, 1},
+        {2, 10, false, false, 1}, {0, 30, true, false, 0},  {0, 30, false, true, 0},
+    };
     StartScene();
-    curmins = 0;
-    cursecs = 30;
-    srand(1);
-    const int next = rand();
-    srand(1);
-    IMing = true;
-    AdTrigger();
-    EXPECT_FALSE(windowvisible);
-    EXPECT_EQ(rand(), next) << "a draw was made while the chat was open";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mins << ":" << c.secs << " chat " << c.chat << " ad " << c.ad);
+        // A seed whose first draw opens nothing, so no more draws follow in that second.
+        unsigned seed = 1;
+        for (;; seed++) {
+            srand(seed);
+            if (rand() % 10 != 0) break;
+        }
+        srand(seed);
+        for (int i = 0; i < c.draws; i++)
+            rand();
+        const int next = rand();
+        srand(seed);
+        curmins = c.mins;
+        cursecs = c.secs;
+        IMing = c.chat;
+        windowvisible = c.ad;
+        AdTrigger();
+        EXPECT_EQ(windowvisible, c.ad);
+        EXPECT_EQ(rand(), next);
+    }
 }
 
 TEST(Ads, NoneAtStartOrInTheChatSecond)
 {
     StartScene();
+    // The first chance comes with the first video second, 0:01.
     srand(SeedThatOpens());
     TicksOnly(29);
     EXPECT_FALSE(windowvisible);
+    TicksOnly(1);
+    EXPECT_TRUE(windowvisible);
     RunToClock(1, 24);
     windowvisible = false; // whatever the run opened, close it without the cursor
     for (unsigned s = 1; s < 200; s++) {

@@ -35,10 +35,15 @@ TEST(End, SoundStopsMusicThenEffectsThenNarration)
     EXPECT_EQ(silenced, want);
 }
 
+// On its way the cursor crosses the full player bar; what its erase cuts out is painted back.
 TEST(End, TravelFromTheChatCloseBoxArrivesInTick167)
 {
     StartScene();
     gameover = MovingMouseToStartButton = true;
+    progressbarpos = curloaded = progressbarmax;
+    DrawProgressBar();
+    Picture bar = Own(create_bitmap(screenwidth, screenheight));
+    blit(buffer, bar.get(), 0, 0, 0, 0, screenwidth, screenheight);
     cursorx = 861;
     cursory = 183;
     int tick = 0;
@@ -49,6 +54,8 @@ TEST(End, TravelFromTheChatCloseBoxArrivesInTick167)
     EXPECT_EQ(tick, 167);
     EXPECT_EQ(cursorx, 31);
     EXPECT_EQ(cursory, 753);
+    EXPECT_TRUE(SameRect(buffer, bar.get(), progresstopleftx, buttony,
+                         progressbottomrightx - progresstopleftx, buttonheight));
 }
 
 TEST(End, MenuShowsThirtyFramesThenTheRunEnds)

@@ -153,8 +153,10 @@ TEST_P(CleanRun, EveryCueOnceOnTimeThenTheClosingLines)
 }
 
 // 0:14 is the documented example; 0:16 puts a cue on 1:00 and 0:23 one on 2:00; 0:22 puts the
-// last cue into the second of the 1:59 line.
-INSTANTIATE_TEST_SUITE_P(StartSeconds, CleanRun, ::testing::Values(10, 14, 16, 22, 23, 25, 29));
+// last cue into the second of the 1:59 line; 0:19 is the last early start and 0:20 the first
+// late one.
+INSTANTIATE_TEST_SUITE_P(StartSeconds, CleanRun,
+                         ::testing::Values(10, 14, 16, 19, 20, 22, 23, 25, 29));
 
 // The documented example, written out rather than derived from the cue table, so that a wrong
 // row in the table shows here.
@@ -217,25 +219,45 @@ TEST(Narration, NeverStartedHearsOnlyTheNoCrashLine)
     EXPECT_EQ(heard, (std::vector<Line>{{119, 16}}));
 }
 
-TEST(Narration, CrashAwayFromCuesEndsWithTheCrashedLine)
+struct CrashedEnding {
+    int start;               // clock second of the first Space
+    std::vector<Line> after; // what follows the crash and back-in lines
+};
+
+void PrintTo(const CrashedEnding &e, std::ostream *os)
+{
+    *os << "start at " << e.start;
+}
+
+class CrashedRun : public ::testing::TestWithParam<CrashedEnding>
+{
+};
+
+// A crash at 1:23 silences the 1:59 line; at 2:02 an early starter hears the crashed line and a
+// late one the late-start line all the same, just after the cue due in that second.
+TEST_P(CrashedRun, CrashAwayFromCuesEndsWithTheLineOfTheStart)
 {
     StartScene();
-    StartPlayAt(14);
+    StartPlayAt(GetParam().start);
     TickUntil(83);
-    CrashNow(); // 1:23, after the 1:22 cue
+    CrashNow();
     RestartWhenAllowed();
     TickUntil(130);
-    const std::vector<Line> tail = HeardBetween(83, 130);
-    ASSERT_EQ(tail.size(), 6u);
+    std::vector<Line> tail = HeardBetween(83, 130);
+    ASSERT_GE(tail.size(), 2u);
     EXPECT_GE(tail[0].clip, 22); // a crash line
     EXPECT_LE(tail[0].clip, 26);
     EXPECT_GE(tail[1].clip, 27); // a back-in line
     EXPECT_LE(tail[1].clip, 31);
-    EXPECT_EQ(tail[2], (Line{98, 19}));
-    EXPECT_EQ(tail[3], (Line{105, 20}));
-    EXPECT_EQ(tail[4], (Line{111, 21}));
-    EXPECT_EQ(tail[5], (Line{122, 15}));
+    tail.erase(tail.begin(), tail.begin() + 2);
+    EXPECT_EQ(tail, GetParam().after);
 }
+
+// Started at 0:25, the 1:26 cue falls due while the craft is crashed and is lost.
+INSTANTIATE_TEST_SUITE_P(
+    Starts, CrashedRun,
+    ::testing::Values(CrashedEnding{14, {{98, 19}, {105, 20}, {111, 21}, {122, 15}}},
+                      CrashedEnding{25, {{93, 18}, {109, 19}, {116, 20}, {122, 21}, {122, 14}}}));
 
 TEST(Narration, CueDueWhileCrashedIsLostAndTheNextIsOnTime)
 {

@@ -8,6 +8,7 @@
 #include "scene/cursor.h"
 #include "scene/endseq.h"
 #include "shell/backbuf.h"
+#include "shell/loop.h"
 #include "shell/startup.h"
 #include "tests/scene/scene_support.h"
 
@@ -101,10 +102,19 @@ TEST(WholeRun, ChatCloseTravelUnderWayAtTheEndGivesWayToTheStartButton)
     EXPECT_GT(ticks, 3900 + TravelTicks(runendx, runendy));
 }
 
+// Esc held, or tapped between two looks at the keys, ends the run before its first tick.
 TEST(WholeRun, EscEndsTheRunAtOnce)
 {
     StartScene();
-    key[KEY_ESC] = 1;
-    EXPECT_EQ(RunWholeLoop(1), 0);
-    key[KEY_ESC] = 0;
+    for (bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "tapped");
+        WatchEsc(KEY_SPACE);
+        EXPECT_EQ(RunWholeLoop(1, 100), 100) << "another key ends nothing";
+        if (held)
+            key[KEY_ESC] = 1;
+        else
+            WatchEsc(KEY_ESC);
+        EXPECT_EQ(RunWholeLoop(1), 0);
+        key[KEY_ESC] = 0;
+    }
 }

@@ -54,7 +54,7 @@ int tickcap = 0;            // RunWholeLoop gives up here
 
 bool Quit()
 {
-    return key[KEY_ESC] || RunIsOver() || logicticks >= tickcap;
+    return QuitRequested() || logicticks >= tickcap;
 }
 void Nap()
 {

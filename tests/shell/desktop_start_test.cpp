@@ -1,4 +1,5 @@
-// The last start-up steps: the intro music before the first narration clip, the desktop painted.
+// Start-up: the order of its steps; the intro music before the first narration clip, the desktop
+// painted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,59 @@
 #include "shell/backbuf.h"
 #include "shell/startup.h"
 #include "tests/support/headless.h"
+
+namespace
+{
+
+std::vector<std::string> ran; // the start-up steps run, in order
+bool librarystarts = true;    // what the library step answers
+
+bool Library()
+{
+    ran.push_back("library");
+    return librarystarts;
+}
+void Sounds()
+{
+    ran.push_back("sounds");
+}
+void Keyboard()
+{
+    ran.push_back("keyboard");
+}
+void Screen()
+{
+    ran.push_back("screen");
+}
+void Pictures()
+{
+    ran.push_back("pictures");
+}
+void Desktop()
+{
+    ran.push_back("desktop");
+}
+void Clock()
+{
+    ran.push_back("clock");
+}
+void Done(const char *) {}
+
+} // namespace
+
+// A sound failure must end the process before the screen mode changes, and the clock must not
+// tick before the desktop is painted; without the library nothing else starts.
+TEST(StartUp, SoundsBeforeTheScreenModeAndTheClockLast)
+{
+    const StartupSteps steps{Library, Sounds, Keyboard, Screen, Pictures, Desktop, Clock, Done};
+    EXPECT_TRUE(StartUp(steps));
+    EXPECT_EQ(ran, (std::vector<std::string>{"library", "sounds", "keyboard", "screen", "pictures",
+                                             "desktop", "clock"}));
+    ran.clear();
+    librarystarts = false;
+    EXPECT_FALSE(StartUp(steps));
+    EXPECT_EQ(ran, (std::vector<std::string>{"library"}));
+}
 
 TEST(StartUp, IntroMusicThenWelcomeClipThenTheWholeDesktop)
 {
