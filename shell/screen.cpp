@@ -149,6 +149,13 @@ Placement PlaceOn(int w, int h)
 
 void ShowRect(BITMAP *src, BITMAP *target, int x, int y, int w, int h)
 {
+    // Only rectangles inside the picture have screen pixels to feed.
+    const int right = std::min(x + w, screenwidth), bottom = std::min(y + h, screenheight);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    w = right - x;
+    h = bottom - y;
+    if (w <= 0 || h <= 0) return;
     if (target->w != fittedw || target->h != fittedh) Fit(target->w, target->h);
     if (OneToOne()) {
         blit(src, target, x, y, placed.x + x, placed.y + y, w, h);

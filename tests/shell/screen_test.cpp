@@ -143,33 +143,43 @@ TEST_P(Screen, EveryColumnKeepsTheSameWidth)
 }
 
 // A changed rectangle reaches exactly the screen pixels it feeds: none beyond them is written,
-// all of them are.
+// all of them are. Rectangles hanging over the picture's edges feed only their inside part.
 TEST_P(Screen, OnlyTheChangedRectangleIsTouched)
 {
-    clear_to_color(buffer, makecol(90, 90, 90));
-    MarkAllDirty();
-    PresentFrame(target);
-    clear_to_color(target, SENTINEL);
-
-    constexpr int X = 110, Y = 251, W = 480, H = 360; // the video picture
-    rectfill(buffer, X, Y, X + W - 1, Y + H - 1, makecol(0, 0, 200));
-    MarkDirty(X, Y, W, H);
-    PresentFrame(target);
-
+    struct Changed {
+        int x, y, w, h;
+    };
+    const Changed changes[] = {
+        {110, 251, 480, 360},  // the video picture
+        {140, 500, 12, 19},    // the cursor
+        {1000, 700, 100, 100}, // over the bottom-right corner
+        {-30, -20, 50, 40},    // over the top-left corner
+    };
     const Placement &p = GetParam().want;
     const double s = Scale();
-    const int left = p.x + int(std::floor(X * s)), right = p.x + int(std::ceil((X + W) * s));
-    const int top = p.y + int(std::floor(Y * s)), bottom = p.y + int(std::ceil((Y + H) * s));
-    int outside = 0, missed = 0;
-    for (int y = 0; y < target->h; y++)
-        for (int x = 0; x < target->w; x++) {
-            const bool touched = Raw(target, x, y) != SENTINEL;
-            const bool feeds = x >= left && x < right && y >= top && y < bottom;
-            outside += touched && !feeds;
-            missed += !touched && feeds;
-        }
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(missed, 0);
+    for (const Changed &c : changes) {
+        clear_to_color(buffer, makecol(90, 90, 90));
+        MarkAllDirty();
+        PresentFrame(target);
+        clear_to_color(target, SENTINEL);
+        rectfill(buffer, c.x, c.y, c.x + c.w - 1, c.y + c.h - 1, makecol(0, 0, 200));
+        ShowRect(buffer, target, c.x, c.y, c.w, c.h);
+
+        const int x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
+        const int x1 = std::min(c.x + c.w, screenwidth), y1 = std::min(c.y + c.h, screenheight);
+        const int left = p.x + int(std::floor(x0 * s)), right = p.x + int(std::ceil(x1 * s));
+        const int top = p.y + int(std::floor(y0 * s)), bottom = p.y + int(std::ceil(y1 * s));
+        int outside = 0, missed = 0;
+        for (int y = 0; y < target->h; y++)
+            for (int x = 0; x < target->w; x++) {
+                const bool touched = Raw(target, x, y) != SENTINEL;
+                const bool feeds = x >= left && x < right && y >= top && y < bottom;
+                outside += touched && !feeds;
+                missed += !touched && feeds;
+            }
+        EXPECT_EQ(outside, 0) << "rectangle at " << c.x << ", " << c.y;
+        EXPECT_EQ(missed, 0) << "rectangle at " << c.x << ", " << c.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Screen, ::testing::ValuesIn(fits), [](const auto &info) {
