@@ -1,6 +1,7 @@
 // The back buffer, the mini-game canvas, and the copy of changed areas to the screen.
 #include "shell/backbuf.h"
 #include "shell/layout.h"
+#include "shell/screen.h"
 
 BITMAP *buffer = nullptr; // 1024x768 back buffer; never cleared, it holds the desktop as last drawn
 BITMAP *gamebmp = nullptr; // 480x360 mini-game canvas
@@ -50,11 +51,11 @@ void MarkAllDirty()
 void PresentFrame(BITMAP *target)
 {
     if (alldirty) {
-        blit(buffer, target, 0, 0, 0, 0, screenwidth, screenheight);
+        PaintBars(target);
+        ShowRect(buffer, target, 0, 0, screenwidth, screenheight);
     } else {
         for (int i = 0; i < dirtycount; i++)
-            blit(buffer, target, dirty[i].x, dirty[i].y, dirty[i].x, dirty[i].y, dirty[i].w,
-                 dirty[i].h);
+            ShowRect(buffer, target, dirty[i].x, dirty[i].y, dirty[i].w, dirty[i].h);
     }
     dirtycount = 0;
     alldirty = false;

@@ -13,8 +13,8 @@ void MarkDirty(int x, int y, int w, int h);
 // Marks the whole back buffer changed. Called by start-up after painting the desktop.
 void MarkAllDirty();
 
-// Copies every rectangle marked since the last call from the back buffer to `target`
-// (the screen in the game, a memory bitmap in tests), then forgets them.
+// Shows every rectangle marked since the last call on `target` (the screen in the game, a
+// memory bitmap in tests), 1:1 or scaled to fill it as ShowRect does, then forgets them.
 // Called by DrawEverything as its last step.
 void PresentFrame(BITMAP *target);
 

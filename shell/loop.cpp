@@ -9,7 +9,8 @@ std::atomic<int> ticks{0}; // pending logic ticks: raised by the timer, lowered 
 
 namespace
 {
-std::atomic<bool> escpressed{false}; // Esc went down, however briefly
+std::atomic<bool> escpressed{false};   // Esc went down, however briefly
+std::atomic<bool> closeclicked{false}; // the window's close button was clicked
 } // namespace
 
 void ticker()
@@ -24,9 +25,14 @@ void WatchEsc(int scancode)
     if (scancode == KEY_ESC) escpressed = true;
 }
 
+void CloseClicked()
+{
+    closeclicked = true;
+}
+
 bool QuitRequested()
 {
-    return key[KEY_ESC] || escpressed || RunIsOver();
+    return key[KEY_ESC] || escpressed || closeclicked || RunIsOver();
 }
 
 bool LoopPass(const LoopHooks &hooks)

@@ -12,7 +12,13 @@ void ticker();
 // loop. Installed by start-up.
 void WatchEsc(int scancode);
 
-// Esc held or pressed since start-up, or the end sequence is over. The game's quit hook; tests
+// The window's close button: the library calls this from its own thread, and the loop takes it
+// as it takes Esc, so closing the window ends the game exactly as Esc does. Installed by
+// start-up.
+void CloseClicked();
+
+// Esc held or pressed since start-up, the window's close button clicked, or the end sequence is
+// over. The game's quit hook; tests
 // pass it too.
 bool QuitRequested();
 

@@ -23,6 +23,7 @@ namespace
 
 constexpr int TIMERPERIOD = 39772; // BPS_TO_TIMER(30): the library's units for 30 per second
 constexpr int IDLEMS = 3;          // nap while no tick is pending
+constexpr char WINDOWTITLE[] = "QUIBBERZAP";
 
 // Reports a start-up failure the player can act on and leaves without drawing anything.
 [[noreturn]] void Fail(const char *what, const char *detail)
@@ -32,13 +33,29 @@ constexpr int IDLEMS = 3;          // nap while no tick is pending
     std::exit(EXIT_FAILURE);
 }
 
-// Full screen at 32 bits, or a window of the same size where full screen is refused.
+// A display bigger than 1024x768 is taken whole at its own size, and the picture scaled to fill
+// it: asked for 1024x768 there, the X11 driver shows a small island in the middle of a black
+// screen instead of switching. Smaller or unknown displays are asked for 1024x768.
+bool EnterDesktopSize()
+{
+    int w = 0, h = 0;
+    if (get_desktop_resolution(&w, &h) != 0) return false;
+    if (w < screenwidth || h < screenheight || (w == screenwidth && h == screenheight))
+        return false;
+    return set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, w, h, 0, 0) == 0;
+}
+
+// Full screen at 32 bits, or a window of the picture's size where full screen is refused.
 void EnterGraphicsMode()
 {
     set_color_depth(32);
+    if (EnterDesktopSize()) return;
     if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, screenwidth, screenheight, 0, 0) == 0) return;
     for (const int *driver = WindowDrivers(); *driver; driver++)
-        if (set_gfx_mode(*driver, screenwidth, screenheight, 0, 0) == 0) return;
+        if (set_gfx_mode(*driver, screenwidth, screenheight, 0, 0) == 0) {
+            set_window_title(WINDOWTITLE);
+            return;
+        }
     Fail("cannot set the 1024x768 32-bit graphics mode, full screen or windowed", allegro_error);
 }
 
@@ -74,6 +91,7 @@ void InstallKeyboard()
 {
     if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);
     keyboard_lowlevel_callback = WatchEsc;
+    set_close_button_callback(CloseClicked);
 }
 
 void StartClock()

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="cmake g++ make pkg-config liballegro4-dev libopenal-dev libsndfile1-dev
  libopenmpt-dev libgtest-dev libbenchmark-dev flite sox vorbis-tools imagemagick
- xvfb xdotool x11-utils valgrind clang-format"
+ xvfb xdotool x11-utils valgrind clang-format dpkg-dev file lintian"
 
 missing=""
 for p in $PACKAGES; do

@@ -113,6 +113,29 @@ void BM_WholeScreenCopy(benchmark::State &state)
 }
 BENCHMARK(BM_WholeScreenCopy)->Unit(benchmark::kMicrosecond);
 
+// The copy to a screen bigger than the picture, scaled. A typical frame changes the video
+// picture and the cursor's old and new places; the first frame brings the whole picture.
+void BM_ScaledCopy(benchmark::State &state, int screenw, int screenh, bool whole)
+{
+    SetScene(Scene::Title);
+    BITMAP *big = create_bitmap(screenw, screenh);
+    PresentFrame(big); // the scale tables are built for a new size, outside the timing
+    for (auto _ : state) {
+        if (whole) {
+            MarkAllDirty();
+        } else {
+            MarkDirty(xmargin, ymargin, width, height);
+            MarkDirty(CURSORSTARTX, CURSORSTARTY, cursorwidth, cursorheight);
+            MarkDirty(CURSORSTARTX + 3, CURSORSTARTY - 2, cursorwidth, cursorheight);
+        }
+        PresentFrame(big);
+    }
+    destroy_bitmap(big);
+}
+BENCHMARK_CAPTURE(BM_ScaledCopy, frame_1920x1080, 1920, 1080, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScaledCopy, whole_1920x1080, 1920, 1080, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ScaledCopy, whole_3840x2160, 3840, 2160, true)->Unit(benchmark::kMicrosecond);
+
 // The busiest tick: both cursor travels move (four bar redraws), 200 obstacles move and are
 // tested against the craft. With `videosecond` the tick is also a video second (clock, cues,
 // triggers and one more bar redraw). The dirty list is not emptied between ticks: it fills

@@ -37,7 +37,8 @@ std::string RunDir()
     return QZ_RUNDIR;
 }
 
-Game::Game(const std::string &rundir, const std::vector<std::string> &env)
+Game::Game(const std::string &rundir, const std::vector<std::string> &env,
+           const std::string &program)
 {
     char tmpl[] = "/tmp/qzoutXXXXXX";
     const int fd = mkstemp(tmpl);
@@ -56,7 +57,7 @@ Game::Game(const std::string &rundir, const std::vector<std::string> &env)
                 setenv(name.c_str(), value.c_str(), 1);
         }
         if (chdir(rundir.c_str()) != 0) _exit(126);
-        execl("./quibberzap", "quibberzap", (char *)nullptr);
+        execl(program.c_str(), "quibberzap", (char *)nullptr);
         _exit(127);
     }
     close(fd);

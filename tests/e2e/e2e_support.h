@@ -9,10 +9,12 @@
 
 // The game started from a run folder, with extra environment settings ("NAME=value"; a bare
 // "NAME=" removes the variable). Its standard output and error are captured to files.
+// `program` is what is run there: the binary, or an installed launcher.
 class Game
 {
   public:
-    Game(const std::string &rundir, const std::vector<std::string> &env);
+    Game(const std::string &rundir, const std::vector<std::string> &env,
+         const std::string &program = "./quibberzap");
     ~Game();
     // Waits up to `seconds` for the game to end; its exit code, or -1000 on timeout (the
     // game is then killed).

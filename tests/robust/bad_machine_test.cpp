@@ -185,7 +185,7 @@ TEST(BadMachine, SpoiltSoundsAreSilentAndTheGameRunsOn)
 }
 
 // While another program holds the keyboard the library cannot go full screen; the game then
-// opens a window of its own size and draws the desktop in it.
+// opens a window of its own size, titled with its name, and draws the desktop in it.
 TEST(BadMachine, FullScreenRefusedGivesAWindow)
 {
     StartAllegroOnly();
@@ -197,7 +197,7 @@ TEST(BadMachine, FullScreenRefusedGivesAWindow)
     ASSERT_TRUE(RunsFor(game, x, 1.0)) << game.Output();
     grab.Release(); // so that Esc reaches the game
 
-    const WindowState w = NamedWindow(x.name(), "quibberzap");
+    const WindowState w = NamedWindow(x.name(), "QUIBBERZAP");
     EXPECT_TRUE(w.found);
     EXPECT_TRUE(w.viewable);
     EXPECT_EQ(w.w, 1024);
@@ -215,6 +215,22 @@ TEST(BadMachine, FullScreenRefusedGivesAWindow)
     destroy_bitmap(shot);
     destroy_bitmap(bg);
     ExpectQuitsOnEsc(game, x);
+}
+
+// The window's close button ends the game as Esc does: exit code 0, the sound released.
+TEST(BadMachine, ClosingTheWindowEndsTheGameAsEscDoes)
+{
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    KeyboardGrab grab(x.name());
+    ASSERT_TRUE(grab.ok());
+    WaveOutput sound;
+    Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + sound.conf(), "ALSOFT_DRIVERS="});
+    ASSERT_TRUE(RunsFor(game, x, 0.5)) << game.Output();
+    ASSERT_TRUE(AskToClose(x.name(), "QUIBBERZAP"));
+    EXPECT_EQ(game.WaitExit(QUITSECONDS), 0) << game.Output();
+    EXPECT_TRUE(sound.Finished()) << "the sound system was not released";
+    EXPECT_EQ(SanitizerReport(game.Output()), "");
 }
 
 // The same program with nothing in the way takes the whole screen, and its named window is

@@ -92,6 +92,29 @@ void KeyboardGrab::Release()
     held = false;
 }
 
+bool AskToClose(const std::string &display, const std::string &name)
+{
+    bool sent = false;
+    AnyTopLevel(display, [&](Display *d, Window w) {
+        char *wname = nullptr;
+        const bool match = XFetchName(d, w, &wname) && wname && name == wname;
+        if (wname) XFree(wname);
+        if (!match) return false;
+        // What a window manager sends when the title bar's close button is clicked.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        sent = XSendEvent(d, w, False, NoEventMask, &e) != 0;
+        XSync(d, False);
+        return true;
+    });
+    return sent;
+}
+
 std::string SanitizerReport(const std::string &output)
 {
     std::istringstream lines(output);

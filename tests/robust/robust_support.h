@@ -15,6 +15,10 @@ struct WindowState {
 // The top-level window named `name` on `display` (not found when there is none).
 WindowState NamedWindow(const std::string &display, const std::string &name);
 
+// Sends the top-level window named `name` on `display` the WM_DELETE_WINDOW message a window
+// manager sends when its close button is clicked; false when there is no such window.
+bool AskToClose(const std::string &display, const std::string &name);
+
 // True once some top-level window of 1024x768 is shown on `display`: full screen or windowed,
 // the game has its picture up.
 bool GameWindowShown(const std::string &display);

@@ -13,7 +13,7 @@ namespace
 
 // One try at starting Xvfb; it picks a free display number and tells it on a pipe once it
 // accepts connections.
-int StartXvfb(std::string &display)
+int StartXvfb(const std::string &size, std::string &display)
 {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -24,7 +24,7 @@ int StartXvfb(std::string &display)
         dup2(devnull, 1);
         dup2(devnull, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten",
                "tcp", (char *)nullptr);
         _exit(127);
     }
@@ -48,11 +48,11 @@ int StartXvfb(std::string &display)
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(const std::string &size)
 {
     // Two servers starting at once may race for the same number; the loser just tries again.
     for (int attempt = 0; attempt < 5 && pid <= 0; attempt++) {
-        pid = StartXvfb(display);
+        pid = StartXvfb(size, display);
         if (pid <= 0) usleep(200000);
     }
 }

@@ -3,11 +3,12 @@
 
 #include <string>
 
-// A private Xvfb server at 1024x768x24 for one test; stopped when this goes out of scope.
+// A private Xvfb server for one test, 1024x768x24 unless told another "WxHxD"; stopped when
+// this goes out of scope.
 class VirtualDisplay
 {
   public:
-    VirtualDisplay();
+    explicit VirtualDisplay(const std::string &size = "1024x768x24");
     ~VirtualDisplay();
     const std::string &name() const { return display; } // e.g. ":93"
     bool ok() const { return pid > 0 && !display.empty(); }

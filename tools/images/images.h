@@ -25,3 +25,8 @@ void PaintChatWindow(BITMAP *bmp); // imwnd.bmp: the conversation window with Ya
 void PaintCursor(BITMAP *bmp); // cursor.bmp: the arrow pointer, masked
 void PaintCraft(BITMAP *bmp);  // player.bmp: the racer facing right, masked
 void PaintDrod(BITMAP *bmp);   // drod.bmp: an obstacle crate
+
+// appicon.cpp
+// The game's icon in a square `bmp` of any size, magenta where transparent. Called by main.cpp
+// for the launcher's sizes.
+void PaintAppIcon(BITMAP *bmp);

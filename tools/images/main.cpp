@@ -84,6 +84,9 @@ static const char *const sheetnotes[] = {
     "video site, Parley Pager and its contact", "Yarv, ZoomBox 64, SpeedyPuff PC Booster.",
 };
 
+// The sizes the launcher icon is painted at, as the desktop's icon theme wants them.
+constexpr int iconsizes[] = {48, 256};
+
 static bool Save(const std::string &path, BITMAP *bmp)
 {
     if (save_bitmap(path.c_str(), bmp, nullptr) != 0) {
@@ -144,5 +147,13 @@ int main(int argc, char **argv)
     }
     ok = Save(out + "/contactsheet.bmp", sheet) && ok;
     destroy_bitmap(sheet);
+
+    mkdir((out + "/icons").c_str(), 0755);
+    for (const int size : iconsizes) {
+        BITMAP *icon = create_bitmap(size, size);
+        PaintAppIcon(icon);
+        ok = Save(out + "/icons/quibberzap" + std::to_string(size) + ".bmp", icon) && ok;
+        destroy_bitmap(icon);
+    }
     return ok ? 0 : 1;
 }
