@@ -226,15 +226,17 @@ TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.file);
+        // Decoding goes on after the handle is made, so a spoilt file may be told either way.
         SndSound *s = nullptr;
-        EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / k.file).c_str(), SND_DEFAULT, nullptr, &s),
-                  k.result);
-        EXPECT_EQ(s != nullptr, k.result == SND_OK);
+        SndResult result =
+            FMOD_System_CreateSound(sys, (dir / k.file).c_str(), SND_DEFAULT, nullptr, &s);
+        EXPECT_EQ(s != nullptr, result == SND_OK);
+        if (s) result = FMOD_Sound_Ready(s);
+        EXPECT_EQ(result, k.result);
         SndChannel ch;
-        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch) == SND_OK,
-                  k.result == SND_OK);
+        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), k.result);
         EXPECT_EQ(FMOD_Channel_Stop(ch) == SND_OK, k.result == SND_OK);
-        EXPECT_EQ(FMOD_Sound_Release(s) == SND_OK, k.result == SND_OK);
+        EXPECT_EQ(FMOD_Sound_Release(s) == SND_OK, s != nullptr);
     }
 }
 
