@@ -164,15 +164,17 @@ openmpt_module *OpenModule(const std::vector<char> &data)
     // By default the library fades out for a moment past the song's end; that would leave a
     // gap at every turn of a loop that starts the song again.
     openmpt_module_ctl_set_text(mod, "play.at_end", "stop");
-    // Linear interpolation costs a quarter less than libopenmpt's default 8-tap filter.
-    openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
-                                    MODULEINTERPOLATION);
     return mod;
 }
 
 // Renders a tracker module once, start to end, so that looping the result loops the song.
 static SndResult RenderModule(openmpt_module *mod, Pcm *pcm)
 {
+    // Rendering a song whole costs a quarter less with linear interpolation than with
+    // libopenmpt's default 8-tap filter. Live play keeps the default: choosing another filter
+    // recomputes the resampler's tables, which costs as much as making the module.
+    openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
+                                    MODULEINTERPOLATION);
     const double seconds = std::fmin(openmpt_module_get_duration_seconds(mod), MAXSOUNDSECONDS);
     const size_t maxsamples = (size_t)(MAXSOUNDSECONDS * MODULERATE) * 2;
     pcm->channels = 2;

@@ -41,8 +41,8 @@ bool ReadWholeFile(const char *path, std::vector<char> *data);
 // Called by DecodeModule, and by a layer that plays modules live.
 SndResult ReadModule(const char *path, std::vector<char> *data);
 
-// A module made from its bytes, set to play its song once and stop dead at the end, with
-// linear interpolation; null when libopenmpt refuses it. The module keeps its own copy.
+// A module made from its bytes, set to play its song once and stop dead at the end; null
+// when libopenmpt refuses it. The module keeps its own copy.
 // The caller frees it with openmpt_module_destroy. Called by DecodeModule, and by a layer
 // that plays modules live.
 openmpt_module *OpenModule(const std::vector<char> &data);
