@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -73,27 +74,38 @@ void PutText(std::string &s, const char *text, size_t len)
     s += t;
 }
 
-// A one-channel XM: one note on the first of `rows` rows, a looped sine sample holding it.
-std::string TinyXm(int rows)
+constexpr int PANLEFT = 0x00; // XM panning
+constexpr int PANCENTRE = 0x80;
+
+// A one-channel XM: one note on the first of `rows` rows, a looped sine sample holding it, at
+// panning `pan`. A held song has a second, empty pattern that it loops back to, so the note
+// sounds on unbroken across every turn of the loop.
+std::string TinyXm(int rows, int pan = PANCENTRE, bool held = false)
 {
     constexpr int period = 64; // samples of the looped sine
+    const int patterns = held ? 2 : 1;
     std::string s = "Extended Module: ";
     PutText(s, "tone", 20);
     s += '\x1a';
     PutText(s, "quibberzap test", 20);
-    Put(s, 0x0104, 2);                       // format version
-    Put(s, 276, 4);                          // header size
-    for (int v : {1, 0, 1, 1, 1, 1, 6, 125}) // length, restart, channels, patterns, instruments,
-        Put(s, v, 2);                        // linear frequencies, speed, BPM
-    s += std::string(256, '\0');             // order table: pattern 0
+    Put(s, 0x0104, 2); // format version
+    Put(s, 276, 4);    // header size
+    // length, restart, channels, patterns, instruments, linear frequencies, speed, BPM
+    for (int v : {patterns, patterns - 1, 1, patterns, 1, 1, 6, 125})
+        Put(s, v, 2);
+    std::string orders(256, '\0');
+    orders[1] = 1;
+    s += orders;
 
-    std::string rowdata = "\x83\x31\x01"; // note C, instrument 1
-    rowdata += std::string(rows - 1, '\x80');
-    Put(s, 9, 4);
-    s += '\0';
-    Put(s, rows, 2);
-    Put(s, rowdata.size(), 2);
-    s += rowdata;
+    for (int p = 0; p < patterns; p++) {
+        std::string rowdata = p == 0 ? "\x83\x31\x01" : "\x80"; // note C, instrument 1
+        rowdata += std::string(rows - 1, '\x80');
+        Put(s, 9, 4);
+        s += '\0';
+        Put(s, rows, 2);
+        Put(s, rowdata.size(), 2);
+        s += rowdata;
+    }
 
     Put(s, 243, 4);
     PutText(s, "sine", 22);
@@ -104,8 +116,10 @@ std::string TinyXm(int rows)
     Put(s, period * 2, 4);                             // length in bytes
     Put(s, 0, 4);                                      // loop start
     Put(s, period * 2, 4);                             // loop length
-    // volume, finetune, 16-bit forward loop, pan, relative note, reserved
-    s += std::string("\x40\x00\x11\x80\x00\x00", 6);
+    // volume, finetune, 16-bit forward loop, panning, relative note, reserved
+    s += std::string("\x40\x00\x11", 3);
+    s += (char)pan;
+    s += std::string("\x00\x00", 2);
     PutText(s, "sine", 22);
     int16_t prev = 0;
     for (int i = 0; i < period; i++) {
@@ -316,6 +330,20 @@ TEST_F(Voices, LoopingSoundPlaysOnPastItsEndAndReleaseSilencesIt)
     EXPECT_EQ(Play(other).voice, 0);
 }
 
+// A module that does not loop plays its song once; its voice is then free again.
+TEST_F(Voices, ModuleThatDoesNotLoopEndsAndFreesItsVoice)
+{
+    Open(4);
+    WriteBytes(dir / "song.xm", TinyXm(4)); // 0.48 s
+    SndSound *song = Load(dir / "song.xm");
+    const SndChannel first = Play(song);
+    Hold(100);
+    EXPECT_EQ(Play(song).voice, first.voice + 1) << "the song still holds its voice";
+    Hold(1000);
+    EXPECT_EQ(FMOD_Channel_Stop(first), SND_OK) << "stopping an ended song is harmless";
+    EXPECT_EQ(Play(song).voice, first.voice);
+}
+
 // No sound card: the pre-init settings succeed, the init fails with a code the banks pass
 // over, and every later call is refused without harm.
 TEST_F(Layer, WithoutADeviceEverythingIsHarmless)
@@ -383,15 +411,23 @@ struct Stretch {
     double rms;        // over its middle half, clear of the fades at both ends
 };
 
+// OpenAL Soft's output, interleaved; empty when there is none.
+std::vector<float> Samples(const fs::path &wav, SF_INFO *info)
+{
+    SNDFILE *f = sf_open(wav.c_str(), SFM_READ, info);
+    if (!f) return {};
+    std::vector<float> samples((size_t)info->frames * info->channels);
+    sf_readf_float(f, samples.data(), info->frames);
+    sf_close(f);
+    return samples;
+}
+
 // Reads OpenAL Soft's output and cuts it into the stretches where something sounds.
 std::vector<Stretch> Stretches(const fs::path &wav, int *rate, double *length)
 {
     SF_INFO info = {};
-    SNDFILE *f = sf_open(wav.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<float> samples((size_t)info.frames * info.channels);
-    sf_readf_float(f, samples.data(), info.frames);
-    sf_close(f);
+    const std::vector<float> samples = Samples(wav, &info);
+    if (samples.empty()) return {};
     *rate = info.samplerate;
     *length = (double)info.frames / info.samplerate;
 
@@ -507,6 +543,112 @@ TEST_F(Output, MusicLoopsPastItsEndAndFallsSilentWhenStopped)
     ASSERT_EQ(s.size(), 1u) << "one unbroken stretch across the loop points";
     EXPECT_GT(s[0].end - s[0].start, 2.2 * rows * XMROWSECONDS);
     EXPECT_GT(length - s[0].end, 0.3) << "silence after the stop";
+}
+
+// Mixing at the modules' own rate in periods of a known length, so output frames count time.
+constexpr int MIXPERIOD = 1024;
+constexpr int RAMPFRAMES = 64; // libopenmpt eases a new note in over a few samples
+
+class LiveMusic : public Output
+{
+  protected:
+    void SetUp() override
+    {
+        Output::SetUp();
+        Configure("[general]\ndrivers=wave\nfrequency=44100\nperiod_size=" +
+                  std::to_string(MIXPERIOD) + "\n[wave]\nfile=" + out.string() + "\n");
+    }
+
+    SndChannel PlayAtFullVolume(SndSound *sound)
+    {
+        SndChannel ch;
+        EXPECT_EQ(FMOD_System_PlaySound(fmod_system, SND_CHANNEL_FREE, sound, false, &ch), SND_OK);
+        return ch;
+    }
+};
+
+// The first frame from `from` where `value` rises over a trace; -1 when it never does.
+template <typename F> long Onset(size_t frames, F value, size_t from = 0)
+{
+    for (size_t i = from; i < frames; i++)
+        if (std::fabs(value(i)) > 1e-3) return (long)i;
+    return -1;
+}
+
+// An effect is a whole buffer that sounds from the next mix on; music played in the same
+// breath must sound from that mix too, or the one after, not once more is rendered.
+TEST_F(LiveMusic, StartsWithinOneMixingPeriodOfItsPlay)
+{
+    WriteTone("sound/explode.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
+    WriteBytes("sound/intro.xm", TinyXm(16, PANLEFT));
+    init_sound();
+    Hold(200);
+    PlayAtFullVolume(fmod_sound[0]);
+    PlayAtFullVolume(fmod_music[0]);
+    Hold(300);
+    release_sound();
+
+    // The effect sits in the middle, the music on the left only: the right channel holds the
+    // effect alone and the difference of the two the music alone.
+    SF_INFO info = {};
+    const std::vector<float> x = Samples(out, &info);
+    ASSERT_EQ(info.channels, 2);
+    const size_t frames = (size_t)info.frames;
+    const long effect = Onset(frames, [&](size_t i) { return x[2 * i + 1]; });
+    const long music = Onset(frames, [&](size_t i) { return x[2 * i] - x[2 * i + 1]; });
+    ASSERT_GE(effect, 0);
+    ASSERT_GE(music, 0);
+    EXPECT_GE(music, effect - RAMPFRAMES);
+    EXPECT_LE(music - effect, MIXPERIOD + RAMPFRAMES);
+}
+
+// A held note across the loop's turns and the buffers the music is fed in: any gap, repeat or
+// jump at a seam shows as a step far steeper than the sine's own.
+TEST_F(LiveMusic, LoopsWithoutASeam)
+{
+    constexpr int rows = 4;
+    constexpr double playseconds = 2.2; // the opening, some twenty buffers, three turns
+    WriteBytes("sound/intro.xm", TinyXm(rows, PANCENTRE, true));
+    init_sound();
+    const SndChannel ch = PlayAtFullVolume(fmod_music[0]);
+    Hold((int)(playseconds * 1000));
+    FMOD_Channel_Stop(ch);
+    Hold(200);
+    release_sound();
+
+    SF_INFO info = {};
+    const std::vector<float> x = Samples(out, &info);
+    ASSERT_EQ(info.channels, 2);
+    const size_t frames = (size_t)info.frames;
+    const long start = Onset(frames, [&](size_t i) { return x[2 * i]; });
+    ASSERT_GE(start, 0);
+    long end = (long)frames - 1;
+    while (end > start && std::fabs(x[2 * end]) <= 1e-3)
+        end--;
+    const size_t margin = info.samplerate / 20; // clear of the note's attack and the stop
+    const size_t from = start + margin, to = end - margin;
+    ASSERT_GT(to, from + (size_t)(info.samplerate * 2 * rows * 2 * XMROWSECONDS))
+        << "the loop turned at least twice";
+
+    double meanstep = 0, maxstep = 0;
+    for (size_t i = from; i < to; i++) {
+        const double step = std::fabs(x[2 * (i + 1)] - x[2 * i]);
+        meanstep += step;
+        maxstep = std::max(maxstep, step);
+    }
+    meanstep /= (double)(to - from);
+    EXPECT_LT(maxstep, 2.0 * meanstep) << "a sine's steepest step is pi/2 times its mean";
+
+    const size_t window = info.samplerate / 50;
+    std::vector<double> levels;
+    for (size_t w = from; w + window <= to; w += window) {
+        double sum = 0;
+        for (size_t i = w; i < w + window; i++)
+            sum += (double)x[2 * i] * x[2 * i];
+        levels.push_back(std::sqrt(sum / window));
+    }
+    const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(*high / *low, 1.1) << "the level never dips";
 }
 
 TEST_F(Output, SoftwareFormatRateBecomesTheMixingRate)
