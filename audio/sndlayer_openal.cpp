@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,19 +27,26 @@ constexpr int MAXVOICES = 1024;                   // bound on the pool a caller 
 constexpr const char *LINEARRESAMPLER = "Linear"; // OpenAL Soft's name for linear resampling
 constexpr unsigned MAXWORKERS = 4;                // decoding threads, one a core up to this
 // A module's opening is rendered when it loads, so a play queues it at once; the feeder has
-// that long (186 ms) to render what follows.
-constexpr size_t HEADFRAMES = 8192;
-constexpr size_t STREAMFRAMES = 4096; // frames in each buffer the feeder queues (93 ms)
-constexpr int STREAMBUFFERS = 3;      // buffers a playing module cycles through
-constexpr auto FEEDPERIOD = std::chrono::milliseconds(40); // the feeder's nap while music plays
+// that long (372 ms) to make the module and render what follows.
+constexpr size_t HEADFRAMES = 16384;
+constexpr size_t STREAMFRAMES = 16384; // frames in each buffer the feeder queues (372 ms)
+constexpr int STREAMBUFFERS = 3;       // buffers a playing module cycles through
+// The feeder's nap while music plays: long, since every wake costs, yet two buffers short of
+// the queue, so a stalled machine has most of a second before the music runs dry.
+constexpr auto FEEDPERIOD = std::chrono::milliseconds(250);
 constexpr int STEREO = 2;
 
 enum LoadState { LOADING, LOADED, FAILED };
 
-// A voice playing a module: the module renders into the voice's own buffers as they play out.
+// A voice playing a module: the feeder makes the module from its bytes, and it renders into
+// the voice's own buffers as they play out. Only a playing module is kept: each costs 1.5 MB.
 struct Stream {
-    openmpt_module *mod = nullptr; // null while the voice plays no module
-    bool ended = false;            // a song that does not loop has been rendered to its end
+    std::shared_ptr<const std::vector<char>> bytes; // the module's file; null: plays no module
+    openmpt_module *mod = nullptr; // past the opening; null until the feeder has made it
+    bool loop = false;
+    bool ended = false; // a song that does not loop has been rendered to its end
+    unsigned ticket =
+        0; // bumped by every start and end: a module made for an older play is dropped
     ALuint buffers[STREAMBUFFERS] = {};
     std::vector<ALuint> idle; // of those, the ones not queued
 };
@@ -73,12 +81,12 @@ struct SndSystem {
     std::condition_variable loaded; // a sound finished loading
     std::condition_variable work;   // a job came, or the workers must end
     std::condition_variable feed;   // a module started playing, or the feeder must end
+    bool feedcall = false;          // set with every notice to the feeder, so none is missed
     std::deque<Job> jobs;
     int loading = 0; // sounds queued or in a worker's hands
     bool closing = false;
     std::vector<std::thread> workers; // started by the first sound created
     std::thread feeder;               // started by Init
-    std::vector<int16_t> scratch;     // the feeder's rendering room
 };
 
 struct SndSound {
@@ -87,11 +95,9 @@ struct SndSound {
     LoadState state = LOADING; // the rest is the worker's until this leaves LOADING
     SndResult result = SND_OK; // why it failed to load
     ALuint buffer = 0;         // the whole sound; 0 for a module played live
-    // A module played live: its file, its opening, and a module that has rendered the
-    // opening already, waiting for the next play.
-    std::vector<char> module;
+    // A module played live: its file, and its opening rendered once.
+    std::shared_ptr<const std::vector<char>> module;
     ALuint head = 0;
-    openmpt_module *spare = nullptr;
 };
 
 using Hold = std::unique_lock<std::mutex>;
@@ -126,7 +132,7 @@ static int VoiceOf(SndChannel channel)
 static bool VoiceBusy(SndSystem *system, int voice)
 {
     const Stream &stream = system->streams[voice];
-    if (stream.mod && !stream.ended) return true;
+    if (stream.bytes && !stream.ended) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(system->sources[voice], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
@@ -136,7 +142,9 @@ static void EndStream(Stream *stream)
 {
     if (stream->mod) openmpt_module_destroy(stream->mod);
     stream->mod = nullptr;
+    stream->bytes.reset();
     stream->ended = false;
+    stream->ticket++;
     stream->idle.assign(stream->buffers, stream->buffers + STREAMBUFFERS);
 }
 
@@ -194,12 +202,13 @@ static void SetUpSources(SndSystem *system)
     }
 }
 
-// A fresh module of the sound that has rendered its opening already, as the head buffer holds.
-static openmpt_module *MakeSpare(SndSound *sound, std::vector<int16_t> *scratch)
+// A module of the play's bytes that has rendered the opening already, as the head buffer holds.
+static openmpt_module *ModulePastHead(const std::vector<char> &bytes, bool loop,
+                                      std::vector<int16_t> *scratch)
 {
-    openmpt_module *mod = OpenModule(sound->module);
+    openmpt_module *mod = OpenModule(bytes);
     if (!mod) return nullptr;
-    scratch->resize(HEADFRAMES * STEREO);
+    openmpt_module_set_repeat_count(mod, loop ? -1 : 0);
     openmpt_module_read_interleaved_stereo(mod, MODULERATE, HEADFRAMES, scratch->data());
     return mod;
 }
@@ -223,9 +232,9 @@ static SndResult LoadModule(SndSound *sound, const char *path)
         sound->buffer = buffer;
         return result;
     }
+    openmpt_module_destroy(mod);
     sound->head = buffer;
-    sound->spare = mod;
-    sound->module = std::move(bytes);
+    sound->module = std::make_shared<const std::vector<char>>(std::move(bytes));
     return SND_OK;
 }
 
@@ -268,7 +277,7 @@ static void WorkerMain(SndSystem *system)
 }
 
 // Tops up one voice's queue with the module's next buffers; false once the voice is done.
-static bool FeedStream(SndSystem *system, int voice)
+static bool FeedStream(SndSystem *system, int voice, std::vector<int16_t> *scratch)
 {
     Stream &stream = system->streams[voice];
     const ALuint source = system->sources[voice];
@@ -284,15 +293,15 @@ static bool FeedStream(SndSystem *system, int voice)
     }
     bool queued = false;
     while (!stream.ended && !stream.idle.empty()) {
-        const size_t got = openmpt_module_read_interleaved_stereo(
-            stream.mod, MODULERATE, STREAMFRAMES, system->scratch.data());
+        const size_t got = openmpt_module_read_interleaved_stereo(stream.mod, MODULERATE,
+                                                                  STREAMFRAMES, scratch->data());
         if (got == 0) {
             stream.ended = true;
             break;
         }
         const ALuint buffer = stream.idle.back();
         stream.idle.pop_back();
-        alBufferData(buffer, AL_FORMAT_STEREO16, system->scratch.data(),
+        alBufferData(buffer, AL_FORMAT_STEREO16, scratch->data(),
                      (ALsizei)(got * STEREO * sizeof(int16_t)), MODULERATE);
         alSourceQueueBuffers(source, 1, &buffer);
         queued = true;
@@ -308,24 +317,45 @@ static bool FeedStream(SndSystem *system, int voice)
     return !stream.ended;
 }
 
-// Feeds every playing module and readies the next play of every module that was played;
-// naps between rounds while something plays, sleeps until woken when nothing does.
+// Makes the module of a play that has none yet. Making one takes milliseconds, so the lock is
+// let go meanwhile; a play stopped or replaced by then throws the module away.
+static void MakeModule(SndSystem *system, int voice, std::vector<int16_t> *scratch, Hold &hold)
+{
+    Stream &stream = system->streams[voice];
+    const std::shared_ptr<const std::vector<char>> bytes = stream.bytes;
+    const unsigned ticket = stream.ticket;
+    const bool loop = stream.loop;
+    hold.unlock();
+    openmpt_module *mod = ModulePastHead(*bytes, loop, scratch);
+    hold.lock();
+    if (stream.ticket != ticket) {
+        if (mod) openmpt_module_destroy(mod);
+        return;
+    }
+    stream.mod = mod;
+    if (!mod) stream.ended = true; // out of memory: the opening plays alone
+}
+
+// Feeds every playing module; naps between rounds while something plays, sleeps until woken
+// when nothing does.
 static void FeederMain(SndSystem *system)
 {
     UseContextOnThisThread(system->context);
+    std::vector<int16_t> scratch(std::max(HEADFRAMES, STREAMFRAMES) * STEREO);
     Hold hold(system->lock);
-    system->scratch.resize(std::max(HEADFRAMES, STREAMFRAMES) * STEREO);
+    const auto called = [system] { return system->feedcall; };
     while (!system->closing) {
+        system->feedcall = false;
         bool playing = false;
-        for (int v = 0; v < (int)system->streams.size(); v++)
-            if (system->streams[v].mod) playing |= FeedStream(system, v);
-        for (SndSound *sound : system->sounds)
-            if (sound->state == LOADED && sound->head && !sound->spare)
-                sound->spare = MakeSpare(sound, &system->scratch);
+        for (int v = 0; v < (int)system->streams.size(); v++) {
+            Stream &stream = system->streams[v];
+            if (stream.bytes && !stream.mod && !stream.ended) MakeModule(system, v, &scratch, hold);
+            if (stream.mod) playing |= FeedStream(system, v, &scratch);
+        }
         if (playing)
-            system->feed.wait_for(hold, FEEDPERIOD);
+            system->feed.wait_for(hold, FEEDPERIOD, called);
         else
-            system->feed.wait(hold);
+            system->feed.wait(hold, called);
     }
     UseContextOnThisThread(nullptr);
 }
@@ -337,6 +367,7 @@ static void StopThreads(SndSystem *system)
         Hold hold(system->lock);
         system->loaded.wait(hold, [system] { return system->loading == 0; });
         system->closing = true;
+        system->feedcall = true;
     }
     system->work.notify_all();
     system->feed.notify_all();
@@ -350,9 +381,8 @@ static void FreeSound(SndSound *sound)
 {
     if (sound->buffer) alDeleteBuffers(1, &sound->buffer);
     if (sound->head) alDeleteBuffers(1, &sound->head);
-    if (sound->spare) openmpt_module_destroy(sound->spare);
     sound->buffer = sound->head = 0;
-    sound->spare = nullptr;
+    sound->module.reset();
 }
 
 static void CloseOutput(SndSystem *system)
@@ -555,25 +585,22 @@ SndResult FMOD_Sound_Ready(SndSound *sound)
 // Queues the module's opening at once and wakes the feeder for the rest.
 static SndResult StartModule(SndSystem *system, int voice, SndSound *sound)
 {
-    openmpt_module *mod = sound->spare ? sound->spare : MakeSpare(sound, &system->scratch);
-    sound->spare = nullptr;
-    if (!mod) return SND_ERR_MEMORY;
-    openmpt_module_set_repeat_count(mod, (sound->mode & SND_LOOP_NORMAL) ? -1 : 0);
     Stream &stream = system->streams[voice];
     if (!stream.buffers[0]) {
         alGetError();
         alGenBuffers(STREAMBUFFERS, stream.buffers);
         if (alGetError() != AL_NO_ERROR) {
             stream.buffers[0] = 0;
-            openmpt_module_destroy(mod);
             return SND_ERR_MEMORY;
         }
     }
     EndStream(&stream);
-    stream.mod = mod;
+    stream.bytes = sound->module;
+    stream.loop = (sound->mode & SND_LOOP_NORMAL) != 0;
     const ALuint source = system->sources[voice];
     alSourcei(source, AL_LOOPING, AL_FALSE);
     alSourceQueueBuffers(source, 1, &sound->head);
+    system->feedcall = true;
     system->feed.notify_one();
     return SND_OK;
 }
