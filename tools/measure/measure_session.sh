@@ -53,6 +53,8 @@ for r in $(seq "$rounds"); do
     echo "round $r: game $game %, floor $floor %, ratio $ratio, peak $rss MB," \
         "frames $frames of $ticks ticks (load $(cut -d' ' -f1-3 /proc/loadavg))"
     echo "$game $floor $ratio $rss" >>"$work/rounds.txt"
+    awk '/^CPU by thread/ { on = 1; next } on && /^  by_/ { print "   " $0 } on && !/^  by_/ { on = 0 }' \
+        "$work/round.txt"
 done
 
 col() { awk -v c="$1" '{ print $c }' "$work/rounds.txt" | spread; }
