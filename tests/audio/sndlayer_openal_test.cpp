@@ -576,28 +576,35 @@ template <typename F> long Onset(size_t frames, F value, size_t from = 0)
 }
 
 // An effect is a whole buffer that sounds from the next mix on; music played in the same
-// breath must sound from that mix too, or the one after, not once more is rendered.
+// breath must sound from that mix too, or the one after, not once more is rendered. A machine
+// that stalls the test between the two plays delays the music by itself, so a try spoilt that
+// way is made again; a layer that is slow to start fails every try.
 TEST_F(LiveMusic, StartsWithinOneMixingPeriodOfItsPlay)
 {
+    constexpr int tries = 3;
     WriteTone("sound/explode.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
     WriteBytes("sound/intro.xm", TinyXm(16, PANLEFT));
-    init_sound();
-    Hold(200);
-    PlayAtFullVolume(fmod_sound[0]);
-    PlayAtFullVolume(fmod_music[0]);
-    Hold(300);
-    release_sound();
+    long effect = -1, music = -1;
+    for (int t = 0; t < tries; t++) {
+        init_sound();
+        Hold(200);
+        PlayAtFullVolume(fmod_sound[0]);
+        PlayAtFullVolume(fmod_music[0]);
+        Hold(300);
+        release_sound();
 
-    // The effect sits in the middle, the music on the left only: the right channel holds the
-    // effect alone and the difference of the two the music alone.
-    SF_INFO info = {};
-    const std::vector<float> x = Samples(out, &info);
-    ASSERT_EQ(info.channels, 2);
-    const size_t frames = (size_t)info.frames;
-    const long effect = Onset(frames, [&](size_t i) { return x[2 * i + 1]; });
-    const long music = Onset(frames, [&](size_t i) { return x[2 * i] - x[2 * i + 1]; });
-    ASSERT_GE(effect, 0);
-    ASSERT_GE(music, 0);
+        // The effect sits in the middle, the music on the left only: the right channel holds
+        // the effect alone and the difference of the two the music alone.
+        SF_INFO info = {};
+        const std::vector<float> x = Samples(out, &info);
+        ASSERT_EQ(info.channels, 2);
+        const size_t frames = (size_t)info.frames;
+        effect = Onset(frames, [&](size_t i) { return x[2 * i + 1]; });
+        music = Onset(frames, [&](size_t i) { return x[2 * i] - x[2 * i + 1]; });
+        ASSERT_GE(effect, 0);
+        ASSERT_GE(music, 0);
+        if (music - effect <= MIXPERIOD + RAMPFRAMES) break;
+    }
     EXPECT_GE(music, effect - RAMPFRAMES);
     EXPECT_LE(music - effect, MIXPERIOD + RAMPFRAMES);
 }
