@@ -152,15 +152,26 @@ bool ReadWholeFile(const char *path, std::vector<char> *data)
     return ok;
 }
 
+openmpt_module *OpenModule(const std::vector<char> &data)
+{
+    int error = 0;
+    openmpt_module *mod = openmpt_module_create_from_memory2(
+        data.data(), data.size(), openmpt_log_func_silent, nullptr, openmpt_error_func_ignore,
+        nullptr, &error, nullptr, nullptr);
+    if (!mod) return nullptr;
+    openmpt_module_set_repeat_count(mod, 0);
+    // By default the library fades out for a moment past the song's end; that would leave a
+    // gap at every turn of a loop that starts the song again.
+    openmpt_module_ctl_set_text(mod, "play.at_end", "stop");
+    return mod;
+}
+
 // Renders a tracker module once, start to end, so that looping the result loops the song.
 static SndResult RenderModule(openmpt_module *mod, Pcm *pcm)
 {
-    openmpt_module_set_repeat_count(mod, 0);
-    // By default the library fades out for a moment past the song's end; that would leave a
-    // gap at every turn of the loop.
-    openmpt_module_ctl_set_text(mod, "play.at_end", "stop");
-    // Start-up renders every song whole: linear interpolation costs a quarter less than
-    // libopenmpt's default 8-tap filter.
+    // Rendering a song whole costs a quarter less with linear interpolation than with
+    // libopenmpt's default 8-tap filter. Live play keeps the default: choosing another filter
+    // recomputes the resampler's tables, which costs as much as making the module.
     openmpt_module_set_render_param(mod, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH,
                                     MODULEINTERPOLATION);
     const double seconds = std::fmin(openmpt_module_get_duration_seconds(mod), MAXSOUNDSECONDS);
@@ -193,10 +204,7 @@ static SndResult DecodeModule(const char *path, Pcm *pcm)
     {
         std::vector<char> data; // the module keeps its own copy, so this goes at once
         if (ReadModule(path, &data) != SND_OK) return SND_ERR_FILE;
-        int error = 0;
-        mod = openmpt_module_create_from_memory2(data.data(), data.size(), openmpt_log_func_silent,
-                                                 nullptr, openmpt_error_func_ignore, nullptr,
-                                                 &error, nullptr, nullptr);
+        mod = OpenModule(data);
     }
     if (!mod) return SND_ERR_FILE;
     const SndResult result = RenderModule(mod, pcm);

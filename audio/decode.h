@@ -8,6 +8,8 @@
 
 #include "audio/sndlayer.h"
 
+struct openmpt_module;
+
 constexpr int MINRATE = 8000; // sample and mixing rates a layer accepts
 constexpr int MAXRATE = 192000;
 constexpr int MODULERATE = 44100;       // tracker modules are rendered at this rate, stereo
@@ -38,6 +40,12 @@ bool ReadWholeFile(const char *path, std::vector<char> *data);
 // A module's bytes, read whole and checked to hold every part its headers promise.
 // Called by DecodeModule, and by a layer that plays modules live.
 SndResult ReadModule(const char *path, std::vector<char> *data);
+
+// A module made from its bytes, set to play its song once and stop dead at the end; null
+// when libopenmpt refuses it. The module keeps its own copy.
+// The caller frees it with openmpt_module_destroy. Called by DecodeModule, and by a layer
+// that plays modules live.
+openmpt_module *OpenModule(const std::vector<char> &data);
 
 // A whole file decoded: SND_ERR_FILE when it is missing, cut, spoilt or not what its name says,
 // SND_ERR_MEMORY when its samples do not fit. Called by the layers' CreateSound.

@@ -52,6 +52,10 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned flags,
 SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned mode, void *exinfo,
                                   SndSound **sound);
 SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode);
+// A created sound may still be decoding on the layer's own threads, all sounds at once; this
+// waits until it is done: SND_OK when it can play, else why it cannot (it then plays nothing
+// and is best released). A play of a sound that is still decoding waits the same way.
+SndResult FMOD_Sound_Ready(SndSound *sound);
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel);
 SndResult FMOD_Channel_SetVolume(SndChannel channel, float volume);

@@ -282,6 +282,12 @@ SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode)
     return SND_OK;
 }
 
+// Sounds are decoded whole when they are created, so a created sound is always ready.
+SndResult FMOD_Sound_Ready(SndSound *sound)
+{
+    return sound ? SND_OK : SND_ERR_INVALID_PARAM;
+}
+
 // A channel that started paused could never be heard, since no call resumes one.
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel)

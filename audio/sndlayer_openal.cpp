@@ -1,13 +1,22 @@
-// Our sound layer on OpenAL Soft: sounds decoded whole into AL buffers, a pool of sources.
+// Our sound layer on OpenAL Soft: sounds decoded on worker threads, modules played live.
 #include "audio/sndlayer.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/decode.h"
@@ -16,8 +25,39 @@
 constexpr unsigned LAYERVERSION = 0x43300;
 constexpr int MAXVOICES = 1024;                   // bound on the pool a caller may ask for
 constexpr const char *LINEARRESAMPLER = "Linear"; // OpenAL Soft's name for linear resampling
+constexpr unsigned MAXWORKERS = 4;                // decoding threads, one a core up to this
+// A module's opening is rendered when it loads, so a play queues it at once; the feeder has
+// that long (372 ms) to make the module and render what follows.
+constexpr size_t HEADFRAMES = 16384;
+constexpr size_t STREAMFRAMES = 16384; // frames in each buffer the feeder queues (372 ms)
+constexpr int STREAMBUFFERS = 3;       // buffers a playing module cycles through
+// The feeder's nap while music plays: long, since every wake costs, yet two buffers short of
+// the queue, so a stalled machine has most of a second before the music runs dry.
+constexpr auto FEEDPERIOD = std::chrono::milliseconds(250);
+constexpr int STEREO = 2;
 
-// One system: the settings given before Init, then the open output and its voices.
+enum LoadState { LOADING, LOADED, FAILED };
+
+// A voice playing a module: the feeder makes the module from its bytes, and it renders into
+// the voice's own buffers as they play out. Only a playing module is kept: each costs 1.5 MB.
+struct Stream {
+    std::shared_ptr<const std::vector<char>> bytes; // the module's file; null: plays no module
+    openmpt_module *mod = nullptr; // past the opening; null until the feeder has made it
+    bool loop = false;
+    bool ended = false; // a song that does not loop has been rendered to its end
+    unsigned ticket =
+        0; // bumped by every start and end: a module made for an older play is dropped
+    ALuint buffers[STREAMBUFFERS] = {};
+    std::vector<ALuint> idle; // of those, the ones not queued
+};
+
+// A sound file the workers have yet to load.
+struct Job {
+    SndSound *sound;
+    std::string path;
+};
+
+// One system: the settings given before Init, then the open output, its voices and threads.
 struct SndSystem {
     int speakermode = SND_SPEAKERMODE_STEREO; // kept; OpenAL Soft takes the layout from its config
     unsigned dspbufferlength = 0;             // kept; the period is OpenAL Soft's own choice
@@ -31,19 +71,50 @@ struct SndSystem {
     ALCcontext *context = nullptr;      // non-null while initialised
     std::vector<ALuint> sources;        // one source per voice
     std::vector<unsigned> gens;         // per voice, bumped by every play
-    std::vector<SndSound *> voicesound; // per voice, the sound whose buffer it holds
+    std::vector<SndSound *> voicesound; // per voice, the sound it was last given
+    std::vector<Stream> streams;        // per voice, the module it plays live
     std::vector<SndSound *> sounds;     // every live sound, freed with the system
+
+    // Everything above and in the sounds is touched under this lock, by the caller's thread,
+    // the workers and the feeder alike.
+    std::mutex lock;
+    std::condition_variable loaded; // a sound finished loading
+    std::condition_variable work;   // a job came, or the workers must end
+    std::condition_variable feed;   // a module started playing, or the feeder must end
+    bool feedcall = false;          // set with every notice to the feeder, so none is missed
+    std::deque<Job> jobs;
+    int loading = 0; // sounds queued or in a worker's hands
+    bool closing = false;
+    std::vector<std::thread> workers; // started by the first sound created
+    std::thread feeder;               // started by Init
 };
 
 struct SndSound {
-    SndSystem *sys;
-    ALuint buffer; // 0 once the output closed under it
-    unsigned mode; // SND_LOOP_NORMAL loops every later play
+    SndSystem *sys = nullptr;
+    unsigned mode = 0;         // SND_LOOP_NORMAL loops every later play
+    LoadState state = LOADING; // the rest is the worker's until this leaves LOADING
+    SndResult result = SND_OK; // why it failed to load
+    ALuint buffer = 0;         // the whole sound; 0 for a module played live
+    // A module played live: its file, and its opening rendered once.
+    std::shared_ptr<const std::vector<char>> module;
+    ALuint head = 0;
 };
+
+using Hold = std::unique_lock<std::mutex>;
 
 static void MakeCurrent(SndSystem *system)
 {
     if (alcGetCurrentContext() != system->context) alcMakeContextCurrent(system->context);
+}
+
+// The layer's own threads talk to their system's context whatever the caller makes current.
+static void UseContextOnThisThread(ALCcontext *context)
+{
+    static const auto set =
+        alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context")
+            ? (PFNALCSETTHREADCONTEXTPROC)alcGetProcAddress(nullptr, "alcSetThreadContext")
+            : nullptr;
+    if (set) set(context);
 }
 
 // The voice a handle names, or -1 when the handle is empty, stale or its system closed.
@@ -57,31 +128,47 @@ static int VoiceOf(SndChannel channel)
     return channel.voice;
 }
 
+// A module between two of its buffers counts as playing, or another play could take its voice.
 static bool VoiceBusy(SndSystem *system, int voice)
 {
+    const Stream &stream = system->streams[voice];
+    if (stream.bytes && !stream.ended) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(system->sources[voice], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_PAUSED;
 }
 
-// Takes the voice off its sound so the sound's buffer may be deleted or replaced.
+static void EndStream(Stream *stream)
+{
+    if (stream->mod) openmpt_module_destroy(stream->mod);
+    stream->mod = nullptr;
+    stream->bytes.reset();
+    stream->ended = false;
+    stream->ticket++;
+    stream->idle.assign(stream->buffers, stream->buffers + STREAMBUFFERS);
+}
+
+// Takes the voice off its sound so the sound's buffers may be deleted or replaced.
 static void DetachVoice(SndSystem *system, int voice)
 {
     alSourceStop(system->sources[voice]);
     alSourcei(system->sources[voice], AL_BUFFER, 0);
+    EndStream(&system->streams[voice]);
     system->voicesound[voice] = nullptr;
     system->gens[voice]++;
 }
 
-static SndResult MakeBuffer(const Pcm &pcm, ALuint *buffer)
+static SndResult MakeBuffer(const int16_t *samples, size_t count, int channels, int rate,
+                            ALuint *buffer)
 {
     alGetError();
     alGenBuffers(1, buffer);
     if (alGetError() != AL_NO_ERROR) return SND_ERR_MEMORY;
-    const ALenum format = pcm.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(*buffer, format, pcm.samples, (ALsizei)(pcm.count * sizeof(int16_t)), pcm.rate);
+    const ALenum format = channels == STEREO ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(*buffer, format, samples, (ALsizei)(count * sizeof(int16_t)), rate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, buffer);
+        *buffer = 0;
         return SND_ERR_MEMORY;
     }
     return SND_OK;
@@ -100,28 +187,216 @@ static int LinearResampler()
     return -1;
 }
 
-// Every voice sits on the listener, so a sound is heard as it was recorded.
+// Every voice sits on the listener and a stereo sound's channels go straight to the speakers,
+// so a sound is heard as it was recorded.
 static void SetUpSources(SndSystem *system)
 {
     const int resampler = system->resampler == SND_DSP_RESAMPLER_LINEAR ? LinearResampler() : -1;
+    const bool direct = alIsExtensionPresent("AL_SOFT_direct_channels");
     for (ALuint source : system->sources) {
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
         if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
+        if (direct) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
+}
+
+// A module of the play's bytes that has rendered the opening already, as the head buffer holds.
+static openmpt_module *ModulePastHead(const std::vector<char> &bytes, bool loop,
+                                      std::vector<int16_t> *scratch)
+{
+    openmpt_module *mod = OpenModule(bytes);
+    if (!mod) return nullptr;
+    openmpt_module_set_repeat_count(mod, loop ? -1 : 0);
+    openmpt_module_read_interleaved_stereo(mod, MODULERATE, HEADFRAMES, scratch->data());
+    return mod;
+}
+
+// Renders the opening; a song that ends within it becomes an ordinary whole sound.
+static SndResult LoadModule(SndSound *sound, const char *path)
+{
+    std::vector<char> bytes;
+    if (ReadModule(path, &bytes) != SND_OK) return SND_ERR_FILE;
+    openmpt_module *mod = OpenModule(bytes);
+    if (!mod) return SND_ERR_FILE;
+    std::vector<int16_t> head(HEADFRAMES * STEREO);
+    const size_t got =
+        openmpt_module_read_interleaved_stereo(mod, MODULERATE, HEADFRAMES, head.data());
+    SndResult result = got ? SND_OK : SND_ERR_FILE;
+    ALuint buffer = 0;
+    if (result == SND_OK)
+        result = MakeBuffer(head.data(), got * STEREO, STEREO, MODULERATE, &buffer);
+    if (result != SND_OK || got < HEADFRAMES) {
+        openmpt_module_destroy(mod);
+        sound->buffer = buffer;
+        return result;
+    }
+    openmpt_module_destroy(mod);
+    sound->head = buffer;
+    sound->module = std::make_shared<const std::vector<char>>(std::move(bytes));
+    return SND_OK;
+}
+
+// The decoded samples live only in this call: once OpenAL Soft has its copy they are freed.
+static SndResult LoadSampled(SndSound *sound, const char *path)
+{
+    Pcm pcm;
+    const SndResult decoded = Decode(path, &pcm);
+    if (decoded != SND_OK) return decoded;
+    return MakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
+}
+
+static SndResult Load(SndSound *sound, const char *path)
+{
+    try {
+        return IsModule(path) ? LoadModule(sound, path) : LoadSampled(sound, path);
+    } catch (const std::bad_alloc &) {
+        return SND_ERR_MEMORY;
+    }
+}
+
+static void WorkerMain(SndSystem *system)
+{
+    UseContextOnThisThread(system->context);
+    Hold hold(system->lock);
+    for (;;) {
+        system->work.wait(hold, [system] { return system->closing || !system->jobs.empty(); });
+        if (system->jobs.empty()) break;
+        const Job job = std::move(system->jobs.front());
+        system->jobs.pop_front();
+        hold.unlock();
+        const SndResult result = Load(job.sound, job.path.c_str());
+        hold.lock();
+        job.sound->result = result;
+        job.sound->state = result == SND_OK ? LOADED : FAILED;
+        system->loading--;
+        system->loaded.notify_all();
+    }
+    UseContextOnThisThread(nullptr);
+}
+
+// Tops up one voice's queue with the module's next buffers; false once the voice is done.
+static bool FeedStream(SndSystem *system, int voice, std::vector<int16_t> *scratch)
+{
+    Stream &stream = system->streams[voice];
+    const ALuint source = system->sources[voice];
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; processed--) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(source, 1, &buffer);
+        // The opening is the sound's, shared by every voice that plays it.
+        if (std::find(stream.buffers, stream.buffers + STREAMBUFFERS, buffer) !=
+            stream.buffers + STREAMBUFFERS)
+            stream.idle.push_back(buffer);
+    }
+    bool queued = false;
+    while (!stream.ended && !stream.idle.empty()) {
+        const size_t got = openmpt_module_read_interleaved_stereo(stream.mod, MODULERATE,
+                                                                  STREAMFRAMES, scratch->data());
+        if (got == 0) {
+            stream.ended = true;
+            break;
+        }
+        const ALuint buffer = stream.idle.back();
+        stream.idle.pop_back();
+        alBufferData(buffer, AL_FORMAT_STEREO16, scratch->data(),
+                     (ALsizei)(got * STEREO * sizeof(int16_t)), MODULERATE);
+        alSourceQueueBuffers(source, 1, &buffer);
+        queued = true;
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    // Only a machine that kept the feeder away for the whole queue lets a voice run dry.
+    if (queued && state == AL_STOPPED) alSourcePlay(source);
+    if (stream.ended && state == AL_STOPPED && !queued) {
+        EndStream(&stream);
+        return false;
+    }
+    return !stream.ended;
+}
+
+// Makes the module of a play that has none yet. Making one takes milliseconds, so the lock is
+// let go meanwhile; a play stopped or replaced by then throws the module away.
+static void MakeModule(SndSystem *system, int voice, std::vector<int16_t> *scratch, Hold &hold)
+{
+    Stream &stream = system->streams[voice];
+    const std::shared_ptr<const std::vector<char>> bytes = stream.bytes;
+    const unsigned ticket = stream.ticket;
+    const bool loop = stream.loop;
+    hold.unlock();
+    openmpt_module *mod = ModulePastHead(*bytes, loop, scratch);
+    hold.lock();
+    if (stream.ticket != ticket) {
+        if (mod) openmpt_module_destroy(mod);
+        return;
+    }
+    stream.mod = mod;
+    if (!mod) stream.ended = true; // out of memory: the opening plays alone
+}
+
+// Feeds every playing module; naps between rounds while something plays, sleeps until woken
+// when nothing does.
+static void FeederMain(SndSystem *system)
+{
+    UseContextOnThisThread(system->context);
+    std::vector<int16_t> scratch(std::max(HEADFRAMES, STREAMFRAMES) * STEREO);
+    Hold hold(system->lock);
+    const auto called = [system] { return system->feedcall; };
+    while (!system->closing) {
+        system->feedcall = false;
+        bool playing = false;
+        for (int v = 0; v < (int)system->streams.size(); v++) {
+            Stream &stream = system->streams[v];
+            if (stream.bytes && !stream.mod && !stream.ended) MakeModule(system, v, &scratch, hold);
+            if (stream.mod) playing |= FeedStream(system, v, &scratch);
+        }
+        if (playing)
+            system->feed.wait_for(hold, FEEDPERIOD, called);
+        else
+            system->feed.wait(hold, called);
+    }
+    UseContextOnThisThread(nullptr);
+}
+
+// Lets every load finish, then ends the layer's threads.
+static void StopThreads(SndSystem *system)
+{
+    {
+        Hold hold(system->lock);
+        system->loaded.wait(hold, [system] { return system->loading == 0; });
+        system->closing = true;
+        system->feedcall = true;
+    }
+    system->work.notify_all();
+    system->feed.notify_all();
+    for (std::thread &worker : system->workers)
+        worker.join();
+    system->workers.clear();
+    if (system->feeder.joinable()) system->feeder.join();
+}
+
+static void FreeSound(SndSound *sound)
+{
+    if (sound->buffer) alDeleteBuffers(1, &sound->buffer);
+    if (sound->head) alDeleteBuffers(1, &sound->head);
+    sound->buffer = sound->head = 0;
+    sound->module.reset();
 }
 
 static void CloseOutput(SndSystem *system)
 {
+    StopThreads(system);
     MakeCurrent(system);
     if (!system->sources.empty())
         alDeleteSources((ALsizei)system->sources.size(), system->sources.data());
+    for (Stream &stream : system->streams) {
+        EndStream(&stream);
+        if (stream.buffers[0]) alDeleteBuffers(STREAMBUFFERS, stream.buffers);
+    }
     for (SndSound *sound : system->sounds)
-        if (sound->buffer) {
-            alDeleteBuffers(1, &sound->buffer);
-            sound->buffer = 0;
-        }
+        FreeSound(sound);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(system->context);
     alcCloseDevice(system->device);
@@ -130,6 +405,7 @@ static void CloseOutput(SndSystem *system)
     system->sources.clear();
     system->gens.clear();
     system->voicesound.clear();
+    system->streams.clear();
 }
 
 SndResult FMOD_System_Create(SndSystem **system)
@@ -229,37 +505,58 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     }
     system->gens.assign(maxchannels, 0);
     system->voicesound.assign(maxchannels, nullptr);
+    system->streams.assign(maxchannels, Stream());
     SetUpSources(system);
+    system->closing = false;
+    system->feeder = std::thread(FeederMain, system);
     return SND_OK;
 }
 
-// The decoded samples live only in this call: once OpenAL Soft has its copy they are freed.
+// A worker a core; with none to be had, the caller's thread loads the sound itself.
+static void StartWorker(SndSystem *system, SndSound *sound, const std::string &path, Hold &hold)
+{
+    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), MAXWORKERS));
+    try {
+        if (system->workers.size() < cores) system->workers.emplace_back(WorkerMain, system);
+    } catch (const std::exception &) {
+    }
+    if (!system->workers.empty()) {
+        system->work.notify_one();
+        return;
+    }
+    system->jobs.pop_back();
+    hold.unlock();
+    const SndResult result = Load(sound, path.c_str());
+    hold.lock();
+    sound->result = result;
+    sound->state = result == SND_OK ? LOADED : FAILED;
+    system->loading--;
+}
+
+// Loading is queued for the workers; FMOD_Sound_Ready tells how it went.
 SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned mode, void *,
                                   SndSound **sound)
 {
     if (sound) *sound = nullptr;
     if (!system || !path || !sound) return SND_ERR_INVALID_PARAM;
     if (!system->context) return SND_ERR_NOT_READY;
-    ALuint buffer = 0;
-    {
-        Pcm pcm;
-        const SndResult decoded = Decode(path, &pcm);
-        if (decoded != SND_OK) return decoded;
-        MakeCurrent(system);
-        const SndResult made = MakeBuffer(pcm, &buffer);
-        if (made != SND_OK) return made;
+    SndSound *s = new (std::nothrow) SndSound;
+    if (s) {
+        s->sys = system;
+        s->mode = mode;
     }
-    SndSound *s = new (std::nothrow) SndSound{system, buffer, mode};
+    if (!s) return SND_ERR_MEMORY;
+    Hold hold(system->lock);
     try {
-        if (s) system->sounds.push_back(s);
+        system->sounds.reserve(system->sounds.size() + 1);
+        system->jobs.push_back(Job{s, path});
     } catch (const std::bad_alloc &) {
         delete s;
-        s = nullptr;
-    }
-    if (!s) {
-        alDeleteBuffers(1, &buffer);
         return SND_ERR_MEMORY;
     }
+    system->sounds.push_back(s);
+    system->loading++;
+    StartWorker(system, s, path, hold);
     *sound = s;
     return SND_OK;
 }
@@ -267,7 +564,44 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
 SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode)
 {
     if (!sound) return SND_ERR_INVALID_PARAM;
+    Hold hold(sound->sys->lock);
     sound->mode = mode;
+    return SND_OK;
+}
+
+static SndResult WaitLoaded(SndSound *sound, Hold &hold)
+{
+    sound->sys->loaded.wait(hold, [sound] { return sound->state != LOADING; });
+    return sound->state == LOADED ? SND_OK : sound->result;
+}
+
+SndResult FMOD_Sound_Ready(SndSound *sound)
+{
+    if (!sound) return SND_ERR_INVALID_PARAM;
+    Hold hold(sound->sys->lock);
+    return WaitLoaded(sound, hold);
+}
+
+// Queues the module's opening at once and wakes the feeder for the rest.
+static SndResult StartModule(SndSystem *system, int voice, SndSound *sound)
+{
+    Stream &stream = system->streams[voice];
+    if (!stream.buffers[0]) {
+        alGetError();
+        alGenBuffers(STREAMBUFFERS, stream.buffers);
+        if (alGetError() != AL_NO_ERROR) {
+            stream.buffers[0] = 0;
+            return SND_ERR_MEMORY;
+        }
+    }
+    EndStream(&stream);
+    stream.bytes = sound->module;
+    stream.loop = (sound->mode & SND_LOOP_NORMAL) != 0;
+    const ALuint source = system->sources[voice];
+    alSourcei(source, AL_LOOPING, AL_FALSE);
+    alSourceQueueBuffers(source, 1, &sound->head);
+    system->feedcall = true;
+    system->feed.notify_one();
     return SND_OK;
 }
 
@@ -277,7 +611,10 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
 {
     if (channel) *channel = SndChannel();
     if (!system || !sound || sound->sys != system || paused) return SND_ERR_INVALID_PARAM;
+    Hold hold(system->lock);
     if (!system->context) return SND_ERR_NOT_READY;
+    const SndResult loaded = WaitLoaded(sound, hold);
+    if (loaded != SND_OK) return loaded;
     MakeCurrent(system);
     const int count = (int)system->sources.size();
     int voice = channelid;
@@ -291,9 +628,14 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
 
     DetachVoice(system, voice);
     const ALuint source = system->sources[voice];
-    alSourcei(source, AL_BUFFER, (ALint)sound->buffer);
+    if (sound->head) {
+        const SndResult started = StartModule(system, voice, sound);
+        if (started != SND_OK) return started;
+    } else {
+        alSourcei(source, AL_BUFFER, (ALint)sound->buffer);
+        alSourcei(source, AL_LOOPING, (sound->mode & SND_LOOP_NORMAL) ? AL_TRUE : AL_FALSE);
+    }
     alSourcef(source, AL_GAIN, 1.0f);
-    alSourcei(source, AL_LOOPING, (sound->mode & SND_LOOP_NORMAL) ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
     system->voicesound[voice] = sound;
     if (channel) *channel = SndChannel{system, voice, system->gens[voice]};
@@ -302,6 +644,8 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
 
 SndResult FMOD_Channel_SetVolume(SndChannel channel, float volume)
 {
+    if (!channel.sys) return SND_ERR_INVALID_PARAM;
+    Hold hold(channel.sys->lock);
     const int voice = VoiceOf(channel);
     if (voice < 0 || !std::isfinite(volume) || volume < 0.0f) return SND_ERR_INVALID_PARAM;
     alSourcef(channel.sys->sources[voice], AL_GAIN, volume);
@@ -312,9 +656,12 @@ SndResult FMOD_Channel_SetVolume(SndChannel channel, float volume)
 // whose sound has ended is already stopped, so stopping it again changes nothing.
 SndResult FMOD_Channel_Stop(SndChannel channel)
 {
+    if (!channel.sys) return SND_ERR_INVALID_PARAM;
+    Hold hold(channel.sys->lock);
     const int voice = VoiceOf(channel);
     if (voice < 0) return SND_ERR_INVALID_PARAM;
     alSourceStop(channel.sys->sources[voice]);
+    EndStream(&channel.sys->streams[voice]);
     return SND_OK;
 }
 
@@ -322,18 +669,16 @@ SndResult FMOD_Sound_Release(SndSound *sound)
 {
     if (!sound) return SND_ERR_INVALID_PARAM;
     SndSystem *system = sound->sys;
+    Hold hold(system->lock);
+    WaitLoaded(sound, hold);
     if (system->context) {
         MakeCurrent(system);
         for (int v = 0; v < (int)system->voicesound.size(); v++)
             if (system->voicesound[v] == sound) DetachVoice(system, v);
-        if (sound->buffer) alDeleteBuffers(1, &sound->buffer);
+        FreeSound(sound);
     }
     std::vector<SndSound *> &sounds = system->sounds;
-    for (size_t i = 0; i < sounds.size(); i++)
-        if (sounds[i] == sound) {
-            sounds.erase(sounds.begin() + i);
-            break;
-        }
+    sounds.erase(std::remove(sounds.begin(), sounds.end(), sound), sounds.end());
     delete sound;
     return SND_OK;
 }

@@ -192,6 +192,17 @@ SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode)
     return Record(c);
 }
 
+SndResult FMOD_Sound_Ready(SndSound *sound)
+{
+    SndCall c = Begin("FMOD_Sound_Ready");
+    if (sound) c.path = sound->path;
+    if (c.result == SND_OK && !sound) c.result = SND_ERR_INVALID_PARAM;
+    const std::vector<std::string> &spoilt = sndknobs.spoiltfiles;
+    if (c.result == SND_OK && std::find(spoilt.begin(), spoilt.end(), c.path) != spoilt.end())
+        c.result = SND_ERR_FILE;
+    return Record(c);
+}
+
 // Takes the lowest voice that does not play and refuses a paused start, as the real layer does.
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel)

@@ -27,9 +27,10 @@ struct SndRecordKnobs {
     int speakermode = 2;
     std::string drivername = "Recording Output";
     std::vector<int> initresults; // results of successive FMOD_System_Init calls; 0 once used up
-    std::vector<std::string> badfiles; // paths whose FMOD_System_CreateSound fails
-    int failcall_result = 0;           // with failcall set: the result that call returns
-    std::string failcall;              // a layer function name that fails with failcall_result
+    std::vector<std::string> badfiles;    // paths whose FMOD_System_CreateSound fails
+    std::vector<std::string> spoiltfiles; // paths whose FMOD_Sound_Ready fails
+    int failcall_result = 0;              // with failcall set: the result that call returns
+    std::string failcall;                 // a layer function name that fails with failcall_result
 };
 extern SndRecordKnobs sndknobs;
 

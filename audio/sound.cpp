@@ -146,6 +146,16 @@ static void LoadSound(const char *path, unsigned loopmode, SndSound **sound, Snd
     FMOD_Sound_SetMode(*sound, loopmode);
 }
 
+// The layer decodes every bank at once; a sound that turns out spoilt empties its slot too.
+static void AwaitBank(SndSound **sounds, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (sounds[i] && FMOD_Sound_Ready(sounds[i]) != SND_OK) {
+            FMOD_Sound_Release(sounds[i]);
+            sounds[i] = nullptr;
+        }
+}
+
 void init_sound()
 {
     ERRCHECK(FMOD_System_Create(&fmod_system));
@@ -170,6 +180,10 @@ void init_sound()
         LoadSound(music_path[i], SND_LOOP_NORMAL, &fmod_music[i], &music_channel[i]);
     for (int i = 0; i < NARRATIONCOUNT; i++)
         LoadSound(narration_path[i], SND_LOOP_OFF, &fmod_narration[i], &narration_channel[i]);
+    // Every play must start at once, so start-up goes on only when every sound is ready.
+    AwaitBank(fmod_sound, SOUNDCOUNT);
+    AwaitBank(fmod_music, MUSICCOUNT);
+    AwaitBank(fmod_narration, NARRATIONCOUNT);
 }
 
 static void StopBank(SndChannel *channels, int count)

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -111,7 +113,13 @@ TEST_F(Banks, StartUpTunesInitialisesAndLoadsEverySoundInOrder)
         const bool music = i >= 4 && i < 7;
         EXPECT_EQ(modes[i].value, (long)(music ? SND_LOOP_NORMAL : SND_LOOP_OFF));
     }
-    EXPECT_EQ(sndcalls.size(), 6 + 2 * files.size()) << "nothing is played at start-up";
+    // Every file is handed over before the first wait, so they all decode at once.
+    const std::vector<SndCall> readies = CallsOf("FMOD_Sound_Ready");
+    ASSERT_EQ(readies.size(), files.size());
+    for (size_t i = 0; i < files.size(); i++)
+        EXPECT_EQ(readies[i].path, files[i]);
+    EXPECT_EQ(FindCall("FMOD_Sound_Ready"), (int)(6 + 2 * files.size()));
+    EXPECT_EQ(sndcalls.size(), 6 + 3 * files.size()) << "nothing is played at start-up";
 }
 
 // Emulated output gets the long buffer; "SigmaTel" anywhere in the name, spelled exactly so,
@@ -355,22 +363,38 @@ TEST_F(Banks, StoppingQuietBanksDoesNothing)
     EXPECT_EQ(calls[4].voice, -1) << "never played: an empty handle";
 }
 
+// A file may be refused when it is handed over or found spoilt while it decodes; either way
+// its slot stays silent, and every sound that was made is released exactly once.
 TEST_F(Banks, FileThatFailsToLoadLeavesASilentSlot)
 {
-    sndknobs.badfiles = {"sound/shot.wav", "sound/intro.xm", "sound/speech3.ogg"};
-    init_sound();
-    EXPECT_EQ(CallsOf("FMOD_System_CreateSound").size(), 39u) << "loading goes on past them";
+    const std::vector<std::string> bad = {"sound/shot.wav", "sound/intro.xm", "sound/speech3.ogg"};
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "spoilt");
+        SndRecordReset();
+        (refused ? sndknobs.badfiles : sndknobs.spoiltfiles) = bad;
+        EXPECT_EQ(InitPrinting(), "");
+        EXPECT_EQ(CallsOf("FMOD_System_CreateSound").size(), 39u) << "loading goes on past them";
 
-    play_effect(1);
-    play_music(0);
-    play_narration(2);
-    stop_effects();
-    stop_music();
-    stop_narration();
-    play_effect(0);
-    EXPECT_EQ(SndPlayedPaths(), (std::vector<std::string>{EFFECT[0]}));
-    release_sound();
-    EXPECT_EQ(CallsOf("FMOD_Sound_Release").size(), 39u);
+        play_effect(1);
+        play_music(0);
+        play_narration(2);
+        stop_effects();
+        stop_music();
+        stop_narration();
+        play_effect(0);
+        EXPECT_EQ(SndPlayedPaths(), (std::vector<std::string>{EFFECT[0]}));
+        release_sound();
+        std::vector<std::string> released;
+        for (const SndCall &c : CallsOf("FMOD_Sound_Release"))
+            if (c.result == SND_OK) released.push_back(c.path);
+        std::sort(released.begin(), released.end());
+        std::vector<std::string> made = AllFiles();
+        if (refused)
+            for (const std::string &b : bad)
+                made.erase(std::find(made.begin(), made.end(), b));
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(released, made);
+    }
 }
 
 TEST_F(Banks, ReleaseFreesEverySoundInLoadOrderThenTheSystem)

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -18,6 +19,11 @@
 #include "tests/support/bank_volumes.h"
 #include "tests/support/files.h"
 #include "tests/support/sounds.h"
+
+// The banks' module state, read here to play their sounds at full volume for reference.
+extern SndSystem *fmod_system;
+extern SndSound *fmod_sound[SOUNDCOUNT];
+extern SndSound *fmod_music[MUSICCOUNT];
 
 // libvorbis keeps its stream info when libsndfile gives up on a cut Ogg file; ours is freed.
 extern "C" const char *__lsan_default_suppressions()
@@ -137,15 +143,17 @@ TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.file);
+        // Decoding goes on after the handle is made, so a spoilt file may be told either way.
         SndSound *s = nullptr;
-        EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / k.file).c_str(), SND_DEFAULT, nullptr, &s),
-                  k.result);
-        EXPECT_EQ(s != nullptr, k.result == SND_OK);
+        SndResult result =
+            FMOD_System_CreateSound(sys, (dir / k.file).c_str(), SND_DEFAULT, nullptr, &s);
+        EXPECT_EQ(s != nullptr, result == SND_OK);
+        if (s) result = FMOD_Sound_Ready(s);
+        EXPECT_EQ(result, k.result);
         SndChannel ch;
-        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch) == SND_OK,
-                  k.result == SND_OK);
+        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), k.result);
         EXPECT_EQ(FMOD_Channel_Stop(ch) == SND_OK, k.result == SND_OK);
-        EXPECT_EQ(FMOD_Sound_Release(s) == SND_OK, k.result == SND_OK);
+        EXPECT_EQ(FMOD_Sound_Release(s) == SND_OK, s != nullptr);
     }
 }
 
@@ -223,6 +231,20 @@ TEST_F(Voices, LoopingSoundPlaysOnPastItsEndAndReleaseSilencesIt)
     EXPECT_EQ(FMOD_Sound_Release(loop), SND_OK);
     EXPECT_NE(FMOD_Channel_Stop(ch), SND_OK) << "the release ended the channel";
     EXPECT_EQ(Play(other).voice, 0);
+}
+
+// A module that does not loop plays its song once; its voice is then free again.
+TEST_F(Voices, ModuleThatDoesNotLoopEndsAndFreesItsVoice)
+{
+    Open(4);
+    WriteBytes(dir / "song.xm", TinyXm(4)); // 0.48 s
+    SndSound *song = Load(dir / "song.xm");
+    const SndChannel first = Play(song);
+    Hold(100);
+    EXPECT_EQ(Play(song).voice, first.voice + 1) << "the song still holds its voice";
+    Hold(1000);
+    EXPECT_EQ(FMOD_Channel_Stop(first), SND_OK) << "stopping an ended song is harmless";
+    EXPECT_EQ(Play(song).voice, first.voice);
 }
 
 // No sound card: the pre-init settings succeed, the init fails with a code the banks pass
@@ -331,6 +353,119 @@ TEST_F(Output, MusicLoopsPastItsEndAndFallsSilentWhenStopped)
     ASSERT_EQ(s.size(), 1u) << "one unbroken stretch across the loop points";
     EXPECT_GT(s[0].end - s[0].start, 2.2 * rows * XMROWSECONDS);
     EXPECT_GT(length - s[0].end, 0.3) << "silence after the stop";
+}
+
+// Mixing at the modules' own rate in periods of a known length, so output frames count time.
+constexpr int MIXPERIOD = 1024;
+constexpr int RAMPFRAMES = 64; // libopenmpt eases a new note in over a few samples
+
+class LiveMusic : public Output
+{
+  protected:
+    void SetUp() override
+    {
+        Output::SetUp();
+        Configure("[general]\ndrivers=wave\nfrequency=44100\nperiod_size=" +
+                  std::to_string(MIXPERIOD) + "\n[wave]\nfile=" + out.string() + "\n");
+    }
+
+    SndChannel PlayAtFullVolume(SndSound *sound)
+    {
+        SndChannel ch;
+        EXPECT_EQ(FMOD_System_PlaySound(fmod_system, SND_CHANNEL_FREE, sound, false, &ch), SND_OK);
+        return ch;
+    }
+};
+
+// The first frame from `from` where `value` rises over a trace; -1 when it never does.
+template <typename F> long Onset(size_t frames, F value, size_t from = 0)
+{
+    for (size_t i = from; i < frames; i++)
+        if (std::fabs(value(i)) > 1e-3) return (long)i;
+    return -1;
+}
+
+// An effect is a whole buffer that sounds from the next mix on; music played in the same
+// breath must sound from that mix too, or the one after, not once more is rendered. A machine
+// that stalls the test between the two plays delays the music by itself, so a try spoilt that
+// way is made again; a layer that is slow to start fails every try.
+TEST_F(LiveMusic, StartsWithinOneMixingPeriodOfItsPlay)
+{
+    constexpr int tries = 3;
+    WriteTone("sound/explode.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1.0);
+    WriteBytes("sound/intro.xm", TinyXm(16, PANLEFT));
+    long effect = -1, music = -1;
+    for (int t = 0; t < tries; t++) {
+        init_sound();
+        Hold(200);
+        PlayAtFullVolume(fmod_sound[0]);
+        PlayAtFullVolume(fmod_music[0]);
+        Hold(300);
+        release_sound();
+
+        // The effect sits in the middle, the music on the left only: the right channel holds
+        // the effect alone and the difference of the two the music alone.
+        SF_INFO info = {};
+        const std::vector<float> x = Samples(out, &info);
+        ASSERT_EQ(info.channels, 2);
+        const size_t frames = (size_t)info.frames;
+        effect = Onset(frames, [&](size_t i) { return x[2 * i + 1]; });
+        music = Onset(frames, [&](size_t i) { return x[2 * i] - x[2 * i + 1]; });
+        ASSERT_GE(effect, 0);
+        ASSERT_GE(music, 0);
+        if (music - effect <= MIXPERIOD + RAMPFRAMES) break;
+    }
+    EXPECT_GE(music, effect - RAMPFRAMES);
+    EXPECT_LE(music - effect, MIXPERIOD + RAMPFRAMES);
+}
+
+// A held note across the loop's turns and the buffers the music is fed in: any gap, repeat or
+// jump at a seam shows as a step far steeper than the sine's own.
+TEST_F(LiveMusic, LoopsWithoutASeam)
+{
+    constexpr int rows = 4;
+    constexpr double playseconds = 2.2; // the opening, some twenty buffers, three turns
+    WriteBytes("sound/intro.xm", TinyXm(rows, PANCENTRE, true));
+    init_sound();
+    const SndChannel ch = PlayAtFullVolume(fmod_music[0]);
+    Hold((int)(playseconds * 1000));
+    FMOD_Channel_Stop(ch);
+    Hold(200);
+    release_sound();
+
+    SF_INFO info = {};
+    const std::vector<float> x = Samples(out, &info);
+    ASSERT_EQ(info.channels, 2);
+    const size_t frames = (size_t)info.frames;
+    const long start = Onset(frames, [&](size_t i) { return x[2 * i]; });
+    ASSERT_GE(start, 0);
+    long end = (long)frames - 1;
+    while (end > start && std::fabs(x[2 * end]) <= 1e-3)
+        end--;
+    const size_t margin = info.samplerate / 20; // clear of the note's attack and the stop
+    const size_t from = start + margin, to = end - margin;
+    ASSERT_GT(to, from + (size_t)(info.samplerate * 2 * rows * 2 * XMROWSECONDS))
+        << "the loop turned at least twice";
+
+    double meanstep = 0, maxstep = 0;
+    for (size_t i = from; i < to; i++) {
+        const double step = std::fabs(x[2 * (i + 1)] - x[2 * i]);
+        meanstep += step;
+        maxstep = std::max(maxstep, step);
+    }
+    meanstep /= (double)(to - from);
+    EXPECT_LT(maxstep, 2.0 * meanstep) << "a sine's steepest step is pi/2 times its mean";
+
+    const size_t window = info.samplerate / 50;
+    std::vector<double> levels;
+    for (size_t w = from; w + window <= to; w += window) {
+        double sum = 0;
+        for (size_t i = w; i < w + window; i++)
+            sum += (double)x[2 * i] * x[2 * i];
+        levels.push_back(std::sqrt(sum / window));
+    }
+    const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+    EXPECT_LT(*high / *low, 1.1) << "the level never dips";
 }
 
 TEST_F(Output, SoftwareFormatRateBecomesTheMixingRate)

@@ -1,6 +1,8 @@
 // A private virtual X display: an Xvfb server of its own, on a display number it picks itself.
 #include "tests/support/display.h"
 
+#include <X11/Xlib.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -11,9 +13,18 @@
 namespace
 {
 
-// One try at starting Xvfb; it picks a free display number and tells it on a pipe once it
-// accepts connections.
-int StartXvfb(const std::string &size, std::string &display)
+void Stop(int pid)
+{
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+constexpr int FIRSTDISPLAY = 100; // display numbers the tests spread over
+constexpr int DISPLAYS = 800;
+
+// One try at starting Xvfb on display `number`; it tells the number on a pipe once it accepts
+// connections, and gives up at once when another server holds that number.
+int StartXvfb(int number, const std::string &size, std::string &display)
 {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -24,8 +35,9 @@ int StartXvfb(const std::string &size, std::string &display)
         dup2(devnull, 1);
         dup2(devnull, 2);
         const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", size.c_str(), "-nolisten",
-               "tcp", (char *)nullptr);
+        const std::string name = ":" + std::to_string(number);
+        execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", size.c_str(),
+               "-nolisten", "tcp", "-noreset", (char *)nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -41,26 +53,44 @@ int StartXvfb(const std::string &size, std::string &display)
         display = ":" + std::to_string(std::atoi(buf));
         return pid;
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    Stop(pid);
     return -1;
+}
+
+// True once a client can open the display. The server runs with -noreset: by default it resets
+// when its last client leaves, and refuses connections meanwhile, so a test's first short-lived
+// client (this check, xdotool, import) would leave the game a display that turns it away.
+bool Answers(const std::string &display)
+{
+    for (int i = 0; i < 40; i++) {
+        if (Display *d = XOpenDisplay(display.c_str())) {
+            XCloseDisplay(d);
+            return true;
+        }
+        usleep(50000);
+    }
+    return false;
 }
 
 } // namespace
 
 VirtualDisplay::VirtualDisplay(const std::string &size)
 {
-    // Two servers starting at once may race for the same number; the loser just tries again.
-    for (int attempt = 0; attempt < 5 && pid <= 0; attempt++) {
-        pid = StartXvfb(size, display);
-        if (pid <= 0) usleep(200000);
+    // Each test takes a number of its own rather than the lowest free one: a server that is
+    // shutting down removes its socket late, and would take a newcomer's socket on the same
+    // number with it. A number that is taken just moves the next try on.
+    const int start = (int)(getpid() * 7919u % DISPLAYS);
+    for (int attempt = 0; attempt < 20 && pid <= 0; attempt++) {
+        pid = StartXvfb(FIRSTDISPLAY + (start + attempt * 37) % DISPLAYS, size, display);
+        if (pid > 0 && !Answers(display)) {
+            Stop(pid);
+            pid = -1;
+        }
+        if (pid <= 0) usleep(50000);
     }
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+    if (pid > 0) Stop(pid);
 }

@@ -74,27 +74,32 @@ static void PutText(std::string &s, const char *text, size_t len)
     s += t;
 }
 
-// A one-channel XM: one note on the first of `rows` rows, a looped sine sample holding it.
-std::string TinyXm(int rows)
+std::string TinyXm(int rows, int pan, bool held)
 {
     constexpr int period = 64; // samples of the looped sine
+    const int patterns = held ? 2 : 1;
     std::string s = "Extended Module: ";
     PutText(s, "tone", 20);
     s += '\x1a';
     PutText(s, "quibberzap test", 20);
-    Put(s, 0x0104, 2);                       // format version
-    Put(s, 276, 4);                          // header size
-    for (int v : {1, 0, 1, 1, 1, 1, 6, 125}) // length, restart, channels, patterns, instruments,
-        Put(s, v, 2);                        // linear frequencies, speed, BPM
-    s += std::string(256, '\0');             // order table: pattern 0
+    Put(s, 0x0104, 2); // format version
+    Put(s, 276, 4);    // header size
+    // length, restart, channels, patterns, instruments, linear frequencies, speed, BPM
+    for (int v : {patterns, patterns - 1, 1, patterns, 1, 1, 6, 125})
+        Put(s, v, 2);
+    std::string orders(256, '\0');
+    orders[1] = 1;
+    s += orders;
 
-    std::string rowdata = "\x83\x31\x01"; // note C, instrument 1
-    rowdata += std::string(rows - 1, '\x80');
-    Put(s, 9, 4);
-    s += '\0';
-    Put(s, rows, 2);
-    Put(s, rowdata.size(), 2);
-    s += rowdata;
+    for (int p = 0; p < patterns; p++) {
+        std::string rowdata = p == 0 ? "\x83\x31\x01" : "\x80"; // note C, instrument 1
+        rowdata += std::string(rows - 1, '\x80');
+        Put(s, 9, 4);
+        s += '\0';
+        Put(s, rows, 2);
+        Put(s, rowdata.size(), 2);
+        s += rowdata;
+    }
 
     Put(s, 243, 4);
     PutText(s, "sine", 22);
@@ -105,8 +110,10 @@ std::string TinyXm(int rows)
     Put(s, period * 2, 4);                             // length in bytes
     Put(s, 0, 4);                                      // loop start
     Put(s, period * 2, 4);                             // loop length
-    // volume, finetune, 16-bit forward loop, pan, relative note, reserved
-    s += std::string("\x40\x00\x11\x80\x00\x00", 6);
+    // volume, finetune, 16-bit forward loop, panning, relative note, reserved
+    s += std::string("\x40\x00\x11", 3);
+    s += (char)pan;
+    s += std::string("\x00\x00", 2);
     PutText(s, "sine", 22);
     int16_t prev = 0;
     for (int i = 0; i < period; i++) {
@@ -117,14 +124,21 @@ std::string TinyXm(int rows)
     return s;
 }
 
+std::vector<float> Samples(const std::string &wav, SF_INFO *info)
+{
+    SNDFILE *f = sf_open(wav.c_str(), SFM_READ, info);
+    if (!f) return {};
+    std::vector<float> samples((size_t)info->frames * info->channels);
+    sf_readf_float(f, samples.data(), info->frames);
+    sf_close(f);
+    return samples;
+}
+
 std::vector<Stretch> Stretches(const std::string &wav, int *rate, double *length)
 {
     SF_INFO info = {};
-    SNDFILE *f = sf_open(wav.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<float> samples((size_t)info.frames * info.channels);
-    sf_readf_float(f, samples.data(), info.frames);
-    sf_close(f);
+    const std::vector<float> samples = Samples(wav, &info);
+    if (samples.empty()) return {};
     *rate = info.samplerate;
     *length = (double)info.frames / info.samplerate;
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <sndfile.h>
+
 #include "audio/sndlayer.h"
 
 constexpr int TONERATE = 44100;       // the tones' sample rate
@@ -13,8 +15,13 @@ constexpr double XMROWSECONDS = 0.12; // one row of TinyXm: speed 6 at 125 BPM
 // cannot).
 void WriteTone(const std::string &path, int format, double seconds, int channels = 1);
 
-// A one-channel XM: one note on the first of `rows` rows, a looped sine sample holding it.
-std::string TinyXm(int rows);
+constexpr int PANLEFT = 0x00; // XM panning
+constexpr int PANCENTRE = 0x80;
+
+// A one-channel XM: one note on the first of `rows` rows, a looped sine sample holding it, at
+// panning `pan`. A held song has a second, empty pattern that it loops back to, so the note
+// sounds on unbroken across every turn of the loop.
+std::string TinyXm(int rows, int pan = PANCENTRE, bool held = false);
 
 // A sound of `sys` loaded whole from `path`, its loop mode set; a gtest failure when a call
 // fails. Works with whichever sound layer the test links.
@@ -26,6 +33,9 @@ SndChannel PlayAnywhere(SndSystem *sys, SndSound *sound);
 // Opens a system whose software format asks for `rate`, closes it again, and gives the rate of
 // the recording it left in `wav`: the mixing rate. 0 when a call fails (a gtest failure too).
 int RecordedRateAfterSoftwareFormat(int rate, const std::string &wav);
+
+// A recorded mix, interleaved, as libsndfile reads it; empty when it cannot be read.
+std::vector<float> Samples(const std::string &wav, SF_INFO *info);
 
 // A stretch of sound in a recording, between silences.
 struct Stretch {

@@ -1,13 +1,13 @@
-// An empty Allegro program: the X11 system, keyboard, the game's window and a 30 Hz timer,
-// then nothing for a while. What it costs is what the library's own threads cost before a
-// game on it does any work; measure_run.sh sets it beside the game's figures.
+// An empty Allegro program: the X11 system, keyboard, the game's window and a 30 Hz timer, and
+// a loop that naps 3 ms at a time until a tick is pending, as the game's loop does, but then
+// does no work. What it costs is what the design costs before a game on it does anything;
+// measure_run.sh sets it beside the game's figures.
 #include <allegro.h>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace
 {
@@ -16,6 +16,8 @@ constexpr int DEFAULTSECONDS = 20;
 constexpr int WINDOWW = 1024; // the game's screen
 constexpr int WINDOWH = 768;
 constexpr int TIMERPERIOD = 39772; // 30 per second, as the game's timer
+constexpr int TICKSPERSECOND = 30;
+constexpr int NAPMS = 3; // the game's nap while no tick is pending
 std::atomic<int> pending{0};
 
 void Count()
@@ -34,7 +36,12 @@ int main(int argc, char **argv)
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOWW, WINDOWH, 0, 0) != 0) return EXIT_FAILURE;
     install_timer();
     install_int_ex(Count, TIMERPERIOD);
-    sleep(seconds);
+    // Counted in ticks, as the game counts its time.
+    for (int done = 0; done < seconds * TICKSPERSECOND; done++) {
+        while (pending.load() == 0)
+            rest(NAPMS);
+        pending.fetch_sub(1);
+    }
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     const double cpu =

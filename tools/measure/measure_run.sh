@@ -9,6 +9,8 @@
 #   RUN_DIR    the folder with bmp/ and sound/ to run in (default BUILD_DIR)
 # QZ_MEASURE_BINARY=quibberzap runs the game itself instead: then only what the kernel counts
 # (CPU, memory) is reported. QZ_ALSOFT_DRIVER=wave mixes into a file instead of nowhere.
+# QZ_IDLE_SECONDS sets how long the empty Allegro program runs before the game (20 s).
+# measure_session.sh runs this script in rounds and sums the figures up.
 set -u
 export LC_ALL=C
 
@@ -25,7 +27,7 @@ idle=$build/tests/bench/allegro_idle
 probe=$build/tests/bench/sleep_probe
 driver=${QZ_ALSOFT_DRIVER:-null}
 SHORTRUN=3 # seconds before Esc in a start-up run
-IDLERUN=20 # seconds of the empty Allegro program
+IDLERUN=${QZ_IDLE_SECONDS:-20} # seconds of the empty Allegro program
 
 if [ ! -x "$binary" ]; then
     echo "no $binary; build it: cmake --build $build --target quibberzap_measure" >&2
@@ -134,7 +136,7 @@ if [ "$startupruns" -gt 0 ]; then
         v=$(awk -v k="$k" '$1 == k { print $2 }' "$work/startups.txt" | median)
         all=$(awk -v k="$k" '$1 == k { printf "%s ", $2 }' "$work/startups.txt")
         case $k in
-        exec_to_first_frame) row "$k (ms)" "$v" "<= 300" "$(verdict "$v" "<=" 300)" ;;
+        exec_to_first_frame) row "$k (ms)" "$v" "<= 150" "$(verdict "$v" "<=" 150)" ;;
         sounds_loaded) row "$k" "$v" "39" "$(verdict "$v" "==" 39)" ;;
         *) row "$k (ms)" "$v" "" "" ;;
         esac
@@ -178,10 +180,12 @@ echo "$(basename "$binary"): exit code $status, load $load before, $loadafter af
 echo "Whole run (kernel's count, /usr/bin/time -v):"
 row "wall time (s)" "$elapsed" "" ""
 row "CPU user + system (s)" "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" "" ""
-row "CPU share of one core (%)" "$cpupercent" "<= 3" "$(verdict "$cpupercent" "<=" 3)"
-row "peak resident memory (MB)" "$rssmb" "<= 64" "$(verdict "$rssmb" "<=" 64)"
+row "CPU share of one core (%)" "$cpupercent" "" ""
+row "peak resident memory (MB)" "$rssmb" "<= 40" "$(verdict "$rssmb" "<=" 40)"
 row "Xvfb server CPU share of one core (%)" "$xvfbpercent" "" "(not the game's)"
-row "empty Allegro program's share (%)" "$idlepercent" "" "(the library's floor)"
+row "empty Allegro program's share (%)" "$idlepercent" "" "(the design's floor)"
+ratio=$(awk -v g="$cpupercent" -v f="$idlepercent" 'BEGIN { if (f > 0) printf "%.2f", g / f }')
+row "CPU over the floor (x)" "$ratio" "<= 1.25" "$(verdict "$ratio" "<=" 1.25)"
 # The measuring build names each library thread after the start-up step it appeared by.
 echo "CPU by thread (last count seen; share of one core over the whole run):"
 awk -v e="$elapsed" '{ cpu[$1] = $3; name[$1] = $2 }
@@ -189,7 +193,8 @@ awk -v e="$elapsed" '{ cpu[$1] = $3; name[$1] = $2 }
     "$work/threads.txt" | sort -k1,1
 grep -q '^[0-9]* by_' "$work/threads.txt" &&
     echo "  (by main: the game's main thread; by allegro started: Allegro's X11 input thread;" \
-        "by sounds loaded: OpenAL Soft's mixer; by clock started: Allegro's timer thread)"
+        "by sounds loaded: OpenAL Soft's mixer, the sound layer's music feeder and its idle" \
+        "decoders; by clock started: Allegro's timer thread)"
 
 if grep -q '^qzmeasure ' "$work/err.txt"; then
     echo "Start-up (measuring build):"
@@ -201,7 +206,7 @@ if grep -q '^qzmeasure ' "$work/err.txt"; then
     done
     row "first frame took (ms)" "$(m startup.first_frame_took_ms)" "" ""
     v=$(exec_to_first_frame)
-    row "exec to first frame (ms)" "$v" "<= 300" "$(verdict "$v" "<=" 300)"
+    row "exec to first frame (ms)" "$v" "<= 150" "$(verdict "$v" "<=" 150)"
     echo "Timing (measuring build):"
     row "wall time of the 130 video seconds (s)" "$(m clock.wall_s_for_130_video_s)" "130" ""
     err=$(m clock.error_percent)
