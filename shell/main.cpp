@@ -12,6 +12,7 @@
 #include "scene/frame.h"
 #include "shell/assets.h"
 #include "shell/backbuf.h"
+#include "shell/datafolder.h"
 #include "shell/layout.h"
 #include "shell/loop.h"
 #include "shell/measure.h"
@@ -107,6 +108,7 @@ int main()
         return EXIT_FAILURE;
     }
     MeasureMark("allegro started");
+    EnterDataFolder();
     init_sound();
     MeasureMark("sounds loaded");
     if (install_keyboard() != 0) Fail("cannot install the keyboard handler", allegro_error);

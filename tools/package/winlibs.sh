@@ -151,7 +151,10 @@ lib() {
     prefix=$CACHE/$(echo "$id" | tr _ -)
     eval "prefix_of_$(echo "$pkg" | tr .- __)=\$prefix"
     ALL="${ALL:+$ALL;}$prefix"
-    if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$deps" ]; then
+    # Our own fixes to a library sit beside this script as <package>-*.patch.
+    patches=$(ls "$HERE/$pkg"-*.patch 2>/dev/null || true)
+    stamp="$deps $(cat /dev/null $patches | md5sum | cut -c1-32)"
+    if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
         return
     fi
     say "building $id"
@@ -159,6 +162,9 @@ lib() {
     work=$(mktemp -d)
     rm -rf "$prefix"
     unpack_source "$id" "$work/src"
+    for p in $patches; do
+        patch -d "$work/src" -p1 -s <"$p"
+    done
     if ! "build_$(echo "$pkg" | tr .- __)" "$work/src" "$prefix" "$deps" >"$prefix.log" 2>&1; then
         tail -n 40 "$prefix.log" >&2
         say "building $id failed; the whole log is $prefix.log"
@@ -166,7 +172,7 @@ lib() {
         exit 1
     fi
     rm -rf "$work"
-    echo "$deps" >"$prefix/.built"
+    echo "$stamp" >"$prefix/.built"
     say "built $id in $(($(date +%s) - start)) s"
 }
 

@@ -1,0 +1,99 @@
+// The Windows game from its zip under Wine: start-up, playing, quitting and a failed start.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/headless.h"
+#include "tests/windows/wine_support.h"
+
+namespace
+{
+
+// The desktop left of the video and above the taskbar, where nothing is drawn at start-up
+// unless an ad opens over part of it.
+bool DesktopShown(BITMAP *shot, BITMAP *bg)
+{
+    return SameArea(shot, 0, 0, bg, 0, 0, 100, 700) && SameArea(shot, 600, 0, bg, 600, 0, 424, 60);
+}
+
+class Wine : public ::testing::Test
+{
+  protected:
+    void SetUp() override { StartAllegroOnly(); }
+};
+
+} // namespace
+
+// A shortcut may start the game in any folder: it finds its files beside itself.
+TEST_F(Wine, StartedElsewhereShowsTheDesktopAndTheOpeningCardAndQuitsOnEsc)
+{
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    WineFolder run;
+    ASSERT_TRUE(run.ok());
+    Picture bg = Own(load_bitmap((run.folder() + "/bmp/bgimg2.bmp").c_str(), nullptr));
+    ASSERT_TRUE(bg);
+    Game *game = run.Start(x.name(), run.home());
+
+    BITMAP *opening = WaitForPicture(x.name(), 30, [](BITMAP *shot) {
+        return OpeningCard(shot) &&
+               TextShown(shot, 290, 431, "quorvanta presents", {255, 255, 255});
+    });
+    ASSERT_NE(opening, nullptr) << "no opening card\n" << game->Output();
+    EXPECT_TRUE(DesktopShown(opening, bg.get()));
+    destroy_bitmap(opening);
+
+    Xdo(x.name(), "key Escape");
+    EXPECT_EQ(game->WaitExit(10), 0) << game->Output();
+}
+
+TEST_F(Wine, SpaceStartsPlayACrashShowsGameOverAndEscEnds)
+{
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    WineFolder run;
+    ASSERT_TRUE(run.ok());
+    Game *game = run.Start(x.name());
+
+    BITMAP *title = WaitForPicture(x.name(), 45, TitleCard);
+    ASSERT_NE(title, nullptr) << "no title card\n" << game->Output();
+    destroy_bitmap(title);
+
+    // Up held from before the start takes the craft into the first column's top obstacle.
+    Xdo(x.name(), "keydown Up keydown space");
+    BITMAP *play = WaitForPicture(x.name(), 15, Playing);
+    Xdo(x.name(), "keyup space");
+    ASSERT_NE(play, nullptr) << "Space did not start the game";
+    destroy_bitmap(play);
+
+    BITMAP *over = WaitForPicture(x.name(), 30, GameOver);
+    Xdo(x.name(), "keyup Up");
+    ASSERT_NE(over, nullptr) << "no GAME OVER after the crash";
+    destroy_bitmap(over);
+
+    Xdo(x.name(), "key Escape");
+    EXPECT_EQ(game->WaitExit(10), 0) << game->Output();
+}
+
+// The message box must name the file; closing it ends the game with a failure.
+TEST_F(Wine, AMissingImageIsNamedInAMessageBoxAndFails)
+{
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    WineFolder run;
+    ASSERT_TRUE(run.ok());
+    std::remove((run.folder() + "/bmp/imwnd.bmp").c_str());
+    Game *game = run.Start(x.name());
+
+    const std::string box = FindWindow(x.name(), "^QUIBBERZAP cannot start$", 30);
+    ASSERT_FALSE(box.empty()) << "no message box\n" << game->Output();
+    EXPECT_TRUE(game->Running()) << "the box did not wait for the player";
+    EXPECT_NE(game->Output().find("bmp/imwnd.bmp"), std::string::npos) << game->Output();
+
+    // Its OK button is the default one.
+    Xdo(x.name(), "windowactivate --sync " + box + " key Return");
+    const int code = game->WaitExit(15);
+    EXPECT_NE(code, 0);
+    EXPECT_GT(code, -1000) << "still open after OK: the box did not close";
+}
