@@ -48,8 +48,8 @@ WineFolder::WineFolder()
     top = mkdtemp(tmpl);
     const std::string games = top + "/My Games";
     homedir = top + "/home";
-    const std::string cmd = "mkdir -p '" + games + "' '" + homedir + "' && unzip -q '" QZ_WINZIP
-                            "' -d '" + games + "'";
+    const std::string cmd =
+        "mkdir -p '" + games + "' '" + homedir + "' && unzip -q '" QZ_WINZIP "' -d '" + games + "'";
     if (std::system(cmd.c_str()) == 0) game = games + "/quibberzap";
 }
 
@@ -62,10 +62,10 @@ WineFolder::~WineFolder()
 
 Game *WineFolder::Start(const std::string &display, const std::string &cwd)
 {
-    Game *g = new Game(cwd.empty() ? game : cwd,
-                       {"DISPLAY=" + display, "WINEPREFIX=" QZ_WINEPREFIX, "WINEDEBUG=-all",
-                        "HOME=" + homedir},
-                       {wine, game + "/quibberzap.exe"});
+    Game *g = new Game(
+        cwd.empty() ? game : cwd,
+        {"DISPLAY=" + display, "WINEPREFIX=" QZ_WINEPREFIX, "WINEDEBUG=-all", "HOME=" + homedir},
+        {wine, game + "/quibberzap.exe"});
     started.push_back(g);
     return g;
 }
@@ -74,8 +74,8 @@ std::string FindWindow(const std::string &display, const std::string &title, dou
 {
     const double until = Now() + seconds;
     do {
-        const std::string id = Capture("DISPLAY=" + display + " xdotool search --name '" +
-                                       title + "' 2>/dev/null | head -n 1");
+        const std::string id = Capture("DISPLAY=" + display + " xdotool search --name '" + title +
+                                       "' 2>/dev/null | head -n 1");
         if (!id.empty()) return id;
         Sleep(0.2);
     } while (Now() < until);

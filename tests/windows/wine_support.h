@@ -15,7 +15,7 @@ class WineFolder
     WineFolder();
     ~WineFolder();
     bool ok() const { return !game.empty(); }
-    const std::string &root() const { return top; }   // the scratch folder
+    const std::string &root() const { return top; }    // the scratch folder
     const std::string &folder() const { return game; } // the unpacked quibberzap folder
     const std::string &home() const { return homedir; }
     // The game started with its working directory at `cwd` (its own folder unless named).

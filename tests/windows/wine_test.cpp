@@ -10,11 +10,11 @@
 namespace
 {
 
-// The desktop left of the video and above the taskbar, where nothing is drawn at start-up
-// unless an ad opens over part of it.
+// The desktop left of the video and the player bar and above the taskbar, and the top right
+// corner: nothing is drawn there at start-up unless an ad opens over part of it.
 bool DesktopShown(BITMAP *shot, BITMAP *bg)
 {
-    return SameArea(shot, 0, 0, bg, 0, 0, 100, 700) && SameArea(shot, 600, 0, bg, 600, 0, 424, 60);
+    return SameArea(shot, 0, 0, bg, 0, 0, 70, 700) && SameArea(shot, 600, 0, bg, 600, 0, 424, 60);
 }
 
 class Wine : public ::testing::Test
@@ -36,12 +36,14 @@ TEST_F(Wine, StartedElsewhereShowsTheDesktopAndTheOpeningCardAndQuitsOnEsc)
     ASSERT_TRUE(bg);
     Game *game = run.Start(x.name(), run.home());
 
-    BITMAP *opening = WaitForPicture(x.name(), 30, [](BITMAP *shot) {
+    // Wine may show the first frame a moment after the full-screen mode opens, so the picture
+    // is waited for as a whole.
+    BITMAP *opening = WaitForPicture(x.name(), 30, [&bg](BITMAP *shot) {
         return OpeningCard(shot) &&
-               TextShown(shot, 290, 431, "quorvanta presents", {255, 255, 255});
+               TextShown(shot, 290, 431, "quorvanta presents", {255, 255, 255}) &&
+               DesktopShown(shot, bg.get());
     });
-    ASSERT_NE(opening, nullptr) << "no opening card\n" << game->Output();
-    EXPECT_TRUE(DesktopShown(opening, bg.get()));
+    ASSERT_NE(opening, nullptr) << "no desktop with the opening card\n" << game->Output();
     destroy_bitmap(opening);
 
     Xdo(x.name(), "key Escape");
@@ -91,8 +93,9 @@ TEST_F(Wine, AMissingImageIsNamedInAMessageBoxAndFails)
     EXPECT_TRUE(game->Running()) << "the box did not wait for the player";
     EXPECT_NE(game->Output().find("bmp/imwnd.bmp"), std::string::npos) << game->Output();
 
-    // Its OK button is the default one.
-    Xdo(x.name(), "windowactivate --sync " + box + " key Return");
+    // With no window manager the keys go to the window under the pointer; Return presses the
+    // box's default button, OK.
+    Xdo(x.name(), "mousemove --window " + box + " 10 10 key Return");
     const int code = game->WaitExit(15);
     EXPECT_NE(code, 0);
     EXPECT_GT(code, -1000) << "still open after OK: the box did not close";
