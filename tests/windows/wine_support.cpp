@@ -35,7 +35,13 @@ void EnsurePrefix()
     const std::string cmd = "WINEPREFIX='" + prefix + "' WINEDEBUG=-all DISPLAY= " + wine +
                             " wineboot -i >/dev/null 2>&1";
     std::system(cmd.c_str());
-    // wineboot returns before the server has written the registry out.
+    // Wine draws DirectDraw through OpenGL by default, on this machine's software renderer,
+    // which lets a full-screen frame take several times its 33 ms; its GDI renderer is fast.
+    // Frame-counted waits (the 30 frames of start menu) would otherwise run long.
+    std::system(("WINEPREFIX='" + prefix + "' WINEDEBUG=-all " + wine +
+                 " reg add 'HKCU\\Software\\Wine\\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1")
+                    .c_str());
+    // wineboot and reg return before the server has written the registry out.
     std::system(("WINEPREFIX='" + prefix + "' /usr/lib/wine/wineserver -w").c_str());
 }
 

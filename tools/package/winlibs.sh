@@ -3,10 +3,10 @@
 # Debian's own source packages: Allegro 4 and the decoders' libraries with theirs.
 #
 # Each library goes to $QZ_CACHE/<package>-<Debian version>/ (QZ_CACHE defaults to
-# ~/.cache/quibberzap) and is reused while Debian's version and the folders of the libraries it
-# was built against stay the same, so a second run only looks. Prints those folders,
-# ;-separated, on its last line: the game's cross-build takes them as QZ_WINLIBS. Each build's
-# output goes to <folder>.log and is shown only when it fails.
+# ~/.cache/quibberzap) and is reused while Debian's version, the libraries it was built against,
+# this script, the toolchain file and our patches stay the same, so a second run only looks.
+# Prints those folders, ;-separated, on its last line: the game's cross-build takes them as
+# QZ_WINLIBS. Each build's output goes to <folder>.log and is shown only when it fails.
 #
 # Needs the mingw-w64 compilers, cmake, make and dpkg-dev (tools/package/win64.sh installs them).
 set -e
@@ -151,9 +151,10 @@ lib() {
     prefix=$CACHE/$(echo "$id" | tr _ -)
     eval "prefix_of_$(echo "$pkg" | tr .- __)=\$prefix"
     ALL="${ALL:+$ALL;}$prefix"
-    # Our own fixes to a library sit beside this script as <package>-*.patch.
+    # Our own fixes to a library sit beside this script as <package>-*.patch. A change to
+    # them, to this script's build options or to the toolchain builds the library again.
     patches=$(ls "$HERE/$pkg"-*.patch 2>/dev/null || true)
-    stamp="$deps $(cat /dev/null $patches | md5sum | cut -c1-32)"
+    stamp="$deps $(cat "$0" "$TOOLCHAIN" $patches | md5sum | cut -c1-32)"
     if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$stamp" ]; then
         return
     fi
