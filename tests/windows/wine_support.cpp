@@ -1,6 +1,8 @@
 // The Windows game from its zip, run under Wine on a virtual X display.
 #include "tests/windows/wine_support.h"
 
+#include "tests/support/headless.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -35,13 +37,7 @@ void EnsurePrefix()
     const std::string cmd = "WINEPREFIX='" + prefix + "' WINEDEBUG=-all DISPLAY= " + wine +
                             " wineboot -i >/dev/null 2>&1";
     std::system(cmd.c_str());
-    // Wine draws DirectDraw through OpenGL by default, on this machine's software renderer,
-    // which lets a full-screen frame take several times its 33 ms; its GDI renderer is fast.
-    // Frame-counted waits (the 30 frames of start menu) would otherwise run long.
-    std::system(("WINEPREFIX='" + prefix + "' WINEDEBUG=-all " + wine +
-                 " reg add 'HKCU\\Software\\Wine\\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1")
-                    .c_str());
-    // wineboot and reg return before the server has written the registry out.
+    // wineboot returns before the server has written the registry out.
     std::system(("WINEPREFIX='" + prefix + "' /usr/lib/wine/wineserver -w").c_str());
 }
 
@@ -74,6 +70,11 @@ Game *WineFolder::Start(const std::string &display, const std::string &cwd)
         {wine, game + "/quibberzap.exe"});
     started.push_back(g);
     return g;
+}
+
+bool DesktopShown(BITMAP *shot, BITMAP *bg)
+{
+    return SameArea(shot, 0, 0, bg, 0, 0, 70, 700) && SameArea(shot, 600, 0, bg, 600, 0, 424, 60);
 }
 
 std::string FindWindow(const std::string &display, const std::string &title, double seconds)

@@ -26,6 +26,11 @@ class WineFolder
     std::vector<Game *> started;
 };
 
+// True when the desktop left of the video and the player bar and above the taskbar, and its
+// top right corner, show the background `bg`: nothing is drawn there at start-up unless an ad
+// opens over part of it.
+bool DesktopShown(BITMAP *shot, BITMAP *bg);
+
 // Waits up to `seconds` for a top-level window whose title matches `title` (a regular
 // expression, case ignored); its X window id, or an empty string.
 std::string FindWindow(const std::string &display, const std::string &title, double seconds);

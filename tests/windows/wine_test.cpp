@@ -10,13 +10,6 @@
 namespace
 {
 
-// The desktop left of the video and the player bar and above the taskbar, and the top right
-// corner: nothing is drawn there at start-up unless an ad opens over part of it.
-bool DesktopShown(BITMAP *shot, BITMAP *bg)
-{
-    return SameArea(shot, 0, 0, bg, 0, 0, 70, 700) && SameArea(shot, 600, 0, bg, 600, 0, 424, 60);
-}
-
 class Wine : public ::testing::Test
 {
   protected:
@@ -46,8 +39,11 @@ TEST_F(Wine, StartedElsewhereShowsTheDesktopAndTheOpeningCardAndQuitsOnEsc)
     ASSERT_NE(opening, nullptr) << "no desktop with the opening card\n" << game->Output();
     destroy_bitmap(opening);
 
+    // Wine takes about two seconds to end a DirectDraw program; more is a hang on the way out.
+    const double pressed = Now();
     Xdo(x.name(), "key Escape");
     EXPECT_EQ(game->WaitExit(10), 0) << game->Output();
+    EXPECT_LT(Now() - pressed, 4.0);
 }
 
 TEST_F(Wine, SpaceStartsPlayACrashShowsGameOverAndEscEnds)
