@@ -12,6 +12,7 @@
 #include "scene/frame.h"
 #include "shell/assets.h"
 #include "shell/backbuf.h"
+#include "shell/datafolder.h"
 #include "shell/layout.h"
 #include "shell/loop.h"
 #include "shell/measure.h"
@@ -76,9 +77,14 @@ void LoadPictures()
         Fail("cannot load image (missing, unreadable or of the wrong size)", bad);
 }
 
+// The library, then the game's own folder: a shortcut or a launcher may start it elsewhere, and
+// the sounds that load next are read from there.
 bool StartLibrary()
 {
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return true;
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) {
+        EnterDataFolder();
+        return true;
+    }
     // No display to open: the sound system is not started yet, so there is nothing to free.
     const std::string why = "cannot start the graphics library for the 1024x768 32-bit "
                             "display: " +

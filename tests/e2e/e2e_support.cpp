@@ -38,8 +38,12 @@ std::string RunDir()
 }
 
 Game::Game(const std::string &rundir, const std::vector<std::string> &env,
-           const std::string &program)
+           const std::vector<std::string> &argv)
 {
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
     char tmpl[] = "/tmp/qzoutXXXXXX";
     const int fd = mkstemp(tmpl);
     outpath = tmpl;
@@ -57,7 +61,7 @@ Game::Game(const std::string &rundir, const std::vector<std::string> &env,
                 setenv(name.c_str(), value.c_str(), 1);
         }
         if (chdir(rundir.c_str()) != 0) _exit(126);
-        execl(program.c_str(), "quibberzap", (char *)nullptr);
+        execv(args[0], args.data());
         _exit(127);
     }
     close(fd);
@@ -128,6 +132,79 @@ BITMAP *Screenshot(const std::string &display, const std::string &savepng)
     std::remove(tmpl);
     std::remove(bmp.c_str());
     return b;
+}
+
+int CountColour(BITMAP *shot, int x0, int y0, int x1, int y1, Rgb c)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            n += PixelAt(shot, x, y) == c;
+    return n;
+}
+
+namespace
+{
+
+// The video area on the screen, corners included.
+const int videox0 = 110, videoy0 = 251, videox1 = 589, videoy1 = 610;
+// Enough of the video area in one colour to tell the picture even with an ad over most of it.
+const int mostofvideo = 20000;
+
+} // namespace
+
+int InVideo(BITMAP *shot, Rgb c)
+{
+    return CountColour(shot, videox0, videoy0, videox1, videoy1, c);
+}
+
+// Only the glyphs are compared: the game draws its texts with a transparent background.
+bool TextShown(BITMAP *shot, int x, int y, const char *text, Rgb c)
+{
+    BITMAP *glyphs = create_bitmap(text_length(font, text), text_height(font));
+    clear_to_color(glyphs, makecol(0, 0, 0));
+    textout_ex(glyphs, font, text, 0, 0, makecol(255, 255, 255), -1);
+    bool shown = true;
+    for (int gy = 0; gy < glyphs->h && shown; gy++)
+        for (int gx = 0; gx < glyphs->w && shown; gx++)
+            if (getpixel(glyphs, gx, gy) != makecol(0, 0, 0))
+                shown = PixelAt(shot, x + gx, y + gy) == c;
+    destroy_bitmap(glyphs);
+    return shown;
+}
+
+BITMAP *WaitForPicture(const std::string &display, double seconds,
+                       const std::function<bool(BITMAP *)> &wanted)
+{
+    const double until = Now() + seconds;
+    while (Now() < until) {
+        BITMAP *shot = Screenshot(display);
+        if (shot && wanted(shot)) return shot;
+        if (shot) destroy_bitmap(shot);
+        Sleep(0.1);
+    }
+    return nullptr;
+}
+
+bool OpeningCard(BITMAP *shot)
+{
+    return InVideo(shot, {5, 5, 5}) > mostofvideo;
+}
+
+bool TitleCard(BITMAP *shot)
+{
+    return InVideo(shot, {255, 5, 5}) > mostofvideo &&
+           TextShown(shot, 290, 431, "QUIBBERZAP", {255, 255, 255});
+}
+
+bool Playing(BITMAP *shot)
+{
+    return InVideo(shot, {100, 100, 100}) > mostofvideo;
+}
+
+bool GameOver(BITMAP *shot)
+{
+    return Playing(shot) && TextShown(shot, 290, 416, "GAME OVER", {255, 0, 0});
 }
 
 void Xdo(const std::string &display, const std::string &args)

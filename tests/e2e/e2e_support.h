@@ -2,19 +2,21 @@
 #pragma once
 
 #include <allegro.h>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/display.h"
+#include "tests/support/headless.h"
 
 // The game started from a run folder, with extra environment settings ("NAME=value"; a bare
-// "NAME=" removes the variable). Its standard output and error are captured to files.
-// `program` is what is run there: the binary, or an installed launcher.
+// "NAME=" removes the variable). Its standard output and error are captured to files. `argv`
+// is the command: the game in the run folder, an installed launcher, or a loader that starts it.
 class Game
 {
   public:
     Game(const std::string &rundir, const std::vector<std::string> &env,
-         const std::string &program = "./quibberzap");
+         const std::vector<std::string> &argv = {"./quibberzap"});
     ~Game();
     // Waits up to `seconds` for the game to end; its exit code, or -1000 on timeout (the
     // game is then killed).
@@ -53,6 +55,26 @@ class WaveOutput
 // The current picture of a display, loaded as a 32-bit memory bitmap (Allegro must be
 // running, SYSTEM_NONE is enough). nullptr when the screenshot fails.
 BITMAP *Screenshot(const std::string &display, const std::string &savepng = "");
+
+// Screenshots until one satisfies `wanted` or `seconds` have passed; the matching shot (the
+// caller destroys it) or nullptr. Polling rather than sleeping, because ads may hide the
+// picture for a while and a loaded machine shifts every moment a little.
+BITMAP *WaitForPicture(const std::string &display, double seconds,
+                       const std::function<bool(BITMAP *)> &wanted);
+
+// What the video area shows, told from a screenshot: the opening card, the title card, the
+// mini-game in play, and "GAME OVER" over it after a crash.
+bool OpeningCard(BITMAP *shot);
+bool TitleCard(BITMAP *shot);
+bool Playing(BITMAP *shot);
+bool GameOver(BITMAP *shot);
+
+// True when every pixel of `text` in the built-in font, drawn at (x, y), shows in colour `c`.
+bool TextShown(BITMAP *shot, int x, int y, const char *text, Rgb c);
+
+// Pixels of colour `c` in a rectangle (corners included), and in the video area.
+int CountColour(BITMAP *shot, int x0, int y0, int x1, int y1, Rgb c);
+int InVideo(BITMAP *shot, Rgb c);
 
 // xdotool on a display: "key Escape", "keydown Right", "keyup space", ...
 void Xdo(const std::string &display, const std::string &args);

@@ -12,8 +12,6 @@ namespace
 
 // The video area on the screen, corners included.
 const int videox0 = 110, videoy0 = 251, videox1 = 589, videoy1 = 610;
-// Enough of the video area in one colour to tell the picture even with an ad over most of it.
-const int mostofvideo = 20000;
 
 bool SameArea(BITMAP *a, BITMAP *b, int x0, int y0, int x1, int y1)
 {
@@ -21,68 +19,6 @@ bool SameArea(BITMAP *a, BITMAP *b, int x0, int y0, int x1, int y1)
         for (int x = x0; x <= x1; x++)
             if (!(PixelAt(a, x, y) == PixelAt(b, x, y))) return false;
     return true;
-}
-
-int CountColour(BITMAP *shot, int x0, int y0, int x1, int y1, Rgb c)
-{
-    int n = 0;
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
-            n += PixelAt(shot, x, y) == c;
-    return n;
-}
-
-int InVideo(BITMAP *shot, Rgb c)
-{
-    return CountColour(shot, videox0, videoy0, videox1, videoy1, c);
-}
-
-// True when every pixel of `text` in the built-in font, drawn at (x, y), shows in colour `c`.
-// Only the glyphs are compared: the game draws its texts with a transparent background.
-bool TextShown(BITMAP *shot, int x, int y, const char *text, Rgb c)
-{
-    BITMAP *glyphs = create_bitmap(text_length(font, text), text_height(font));
-    clear_to_color(glyphs, makecol(0, 0, 0));
-    textout_ex(glyphs, font, text, 0, 0, makecol(255, 255, 255), -1);
-    bool shown = true;
-    for (int gy = 0; gy < glyphs->h && shown; gy++)
-        for (int gx = 0; gx < glyphs->w && shown; gx++)
-            if (getpixel(glyphs, gx, gy) != makecol(0, 0, 0))
-                shown = PixelAt(shot, x + gx, y + gy) == c;
-    destroy_bitmap(glyphs);
-    return shown;
-}
-
-// Screenshots until one satisfies `wanted` or `seconds` have passed; the matching shot (the
-// caller destroys it) or nullptr. Polling rather than sleeping, because ads may hide the
-// picture for a while and a loaded machine shifts every moment a little.
-BITMAP *WaitForPicture(const std::string &display, double seconds,
-                       const std::function<bool(BITMAP *)> &wanted)
-{
-    const double until = Now() + seconds;
-    while (Now() < until) {
-        BITMAP *shot = Screenshot(display);
-        if (shot && wanted(shot)) return shot;
-        if (shot) destroy_bitmap(shot);
-        Sleep(0.1);
-    }
-    return nullptr;
-}
-
-bool TitleCard(BITMAP *shot)
-{
-    return InVideo(shot, {255, 5, 5}) > mostofvideo &&
-           TextShown(shot, 290, 431, "QUIBBERZAP", {255, 255, 255});
-}
-
-bool Playing(BITMAP *shot)
-{
-    return InVideo(shot, {100, 100, 100}) > mostofvideo;
-}
-
-bool GameOver(BITMAP *shot)
-{
-    return Playing(shot) && TextShown(shot, 290, 416, "GAME OVER", {255, 0, 0});
 }
 
 // While an ad is open its button fills the taskbar slot; with the slot empty nothing but the

@@ -29,8 +29,6 @@ Picture Load(const std::string &name)
 // ---- Pictures --------------------------------------------------------------------------------
 
 const int videox0 = 110, videoy0 = 251, videox1 = 589, videoy1 = 610;
-// Enough of the video area in one colour to tell the picture with an ad over most of it.
-const int mostofvideo = 20000;
 // The cursor may lie over anything; a comparison forgives this many pixels for it.
 const int cursorpixels = 12 * 19;
 const Rgb white{255, 255, 255};
@@ -39,20 +37,6 @@ struct Rect {
     int x0, y0, x1, y1; // corners included
     bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
-
-int CountColour(BITMAP *shot, Rect r, Rgb c)
-{
-    int n = 0;
-    for (int y = r.y0; y <= r.y1; y++)
-        for (int x = r.x0; x <= r.x1; x++)
-            n += PixelAt(shot, x, y) == c;
-    return n;
-}
-
-int InVideo(BITMAP *shot, Rgb c)
-{
-    return CountColour(shot, {videox0, videoy0, videox1, videoy1}, c);
-}
 
 // Pixels of `img` placed with its corner at (sx, sy) that the screen shows otherwise; the parts
 // off the screen and inside `skip` (screen coordinates) are not compared.
@@ -67,22 +51,6 @@ int Mismatches(BITMAP *shot, int sx, int sy, BITMAP *img, const std::vector<Rect
             bad += !skipped && !(PixelAt(shot, sx + x, sy + y) == PixelAt(img, x, y));
         }
     return bad;
-}
-
-// True when every pixel of `text` in the built-in font, drawn at (x, y), shows in colour `c`.
-// Only the glyphs count: the game draws its texts with a transparent background.
-bool TextShown(BITMAP *shot, int x, int y, const char *text, Rgb c)
-{
-    BITMAP *glyphs = create_bitmap(text_length(font, text), text_height(font));
-    clear_to_color(glyphs, makecol(0, 0, 0));
-    textout_ex(glyphs, font, text, 0, 0, makecol(255, 255, 255), -1);
-    bool shown = true;
-    for (int gy = 0; gy < glyphs->h && shown; gy++)
-        for (int gx = 0; gx < glyphs->w && shown; gx++)
-            if (getpixel(glyphs, gx, gy) != makecol(0, 0, 0))
-                shown = PixelAt(shot, x + gx, y + gy) == c;
-    destroy_bitmap(glyphs);
-    return shown;
 }
 
 // The player bar's clock in seconds, read by drawing every reading from 0:00 to 2:10 over the
@@ -100,27 +68,6 @@ int ClockReading(BITMAP *shot, BITMAP *bg)
     }
     destroy_bitmap(cell);
     return found;
-}
-
-bool OpeningCard(BITMAP *shot)
-{
-    return InVideo(shot, {5, 5, 5}) > mostofvideo;
-}
-
-bool TitleCard(BITMAP *shot)
-{
-    return InVideo(shot, {255, 5, 5}) > mostofvideo &&
-           TextShown(shot, 290, 431, "QUIBBERZAP", white);
-}
-
-bool Playing(BITMAP *shot)
-{
-    return InVideo(shot, {100, 100, 100}) > mostofvideo;
-}
-
-bool GameOver(BITMAP *shot)
-{
-    return Playing(shot) && TextShown(shot, 290, 416, "GAME OVER", {255, 0, 0});
 }
 
 // The craft unturned at its starting place, (0, 171) in the video.

@@ -40,7 +40,7 @@ TEST(Install, TheLauncherStartsTheGameFromTheRootFolder)
     ASSERT_TRUE(x.ok());
     WaveOutput sound;
     Game game("/", {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + sound.conf(), "ALSOFT_DRIVERS="},
-              stage.dir + "/usr/bin/quibberzap");
+              {stage.dir + "/usr/bin/quibberzap"});
     Sleep(1.0);
     ASSERT_TRUE(game.Running()) << game.Output();
 

@@ -1,0 +1,34 @@
+// Windows: a window through DirectX or, where DirectX cannot make one, GDI; failures go to
+// standard error and to a message box.
+#include "shell/platform.h"
+
+#include <allegro.h>
+#include <winalleg.h>
+
+#include <cstdio>
+
+namespace
+{
+
+// Windowed DirectX refuses to start without overlay support, which some systems (Wine among
+// them) lack; GDI is slower but always there.
+constexpr int windowdrivers[] = {GFX_DIRECTX_WIN, GFX_GDI, 0};
+
+constexpr char boxtitle[] = "QUIBBERZAP cannot start";
+
+} // namespace
+
+const int *WindowDrivers()
+{
+    return windowdrivers;
+}
+
+void ShowStartupFailure(const char *text)
+{
+    std::fprintf(stderr, "quibberzap: %s\n", text);
+    std::fflush(stderr);
+    // A box opened over a full-screen picture may stay hidden behind it, with the program
+    // waiting for a click the player cannot make.
+    if (gfx_driver) set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    MessageBoxA(nullptr, text, boxtitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
+}

@@ -1,0 +1,33 @@
+// The Windows game from its zip under Wine, left alone, plays its whole script and ends.
+#include <gtest/gtest.h>
+
+#include "tests/support/headless.h"
+#include "tests/windows/wine_support.h"
+
+// The run is timed from its first picture: before it, Wine itself starts (its server, its
+// desktop process, DirectDraw), which takes seconds that belong to Wine, not to the game. Its
+// end takes Wine about two seconds too (Esc to exit: 2.1 s here, under 1 s on Linux), hence
+// two seconds more than on Linux at the top.
+TEST(WineRun, EndsByItselfAfterTheVideoAndTheMenu)
+{
+    StartAllegroOnly();
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok());
+    WineFolder run;
+    ASSERT_TRUE(run.ok());
+    Picture bg = Own(load_bitmap((run.folder() + "/bmp/bgimg2.bmp").c_str(), nullptr));
+    ASSERT_TRUE(bg);
+    Game *game = run.Start(x.name());
+    BITMAP *first =
+        WaitForPicture(x.name(), 60, [&bg](BITMAP *shot) { return DesktopShown(shot, bg.get()); });
+    const double began = game->SecondsSinceStart();
+    ASSERT_NE(first, nullptr) << "no desktop\n" << game->Output();
+    destroy_bitmap(first);
+
+    // 2:10 of video, the cursor's last travel (up to about six seconds), 30 menu frames.
+    const int code = game->WaitExit(200);
+    const double took = game->SecondsSinceStart() - began;
+    EXPECT_EQ(code, 0) << game->Output();
+    EXPECT_GE(took, 131.0) << "Wine started it in " << began << " s";
+    EXPECT_LE(took, 141.0) << "Wine started it in " << began << " s";
+}
