@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "audio/decode.h"
+#include "audio/sndsettings.h"
 
-// The version this layer answers with: newer than the oldest the banks accept.
-constexpr unsigned LAYERVERSION = 0x43300;
 constexpr int MAXVOICES = 1024;   // bound on the pool a caller may ask for
 constexpr int FULLVOLUME = 255;   // Allegro's voice volume for 1.0
 constexpr int CENTRE = 128;       // Allegro's pan for the middle
@@ -28,17 +27,10 @@ static SndSystem *soundowner; // the system holding Allegro's digital sound, whi
 
 // One system: the settings given before Init, then the voices while the output is open.
 struct SndSystem {
-    int speakermode = SND_SPEAKERMODE_STEREO; // kept; Allegro mixes in stereo where it can
-    unsigned dspbufferlength = 0;             // kept; the driver chooses its own fragments
-    int dspnumbuffers = 0;
-    int samplerate = 0;         // Allegro's mixing rate at Init; 0 lets the driver choose
-    int format = 0;             // kept; Allegro mixes in integers
-    int outputchannels = 0;     // kept
-    int inputchannels = 0;      // kept
-    int resampler = -1;         // kept; the mixer's quality comes from Allegro's configuration
-    bool open = false;          // true while this system holds Allegro's digital sound
-    std::vector<int> voices;    // per pool voice, its Allegro voice; -1 until first used
-    std::vector<unsigned> gens; // per pool voice, bumped by every play
+    SndSettings settings;               // what the banks asked for before Init
+    bool open = false;                  // true while this system holds Allegro's digital sound
+    std::vector<int> voices;            // per pool voice, its Allegro voice; -1 until first used
+    std::vector<unsigned> gens;         // per pool voice, bumped by every play
     std::vector<SndSound *> voicesound; // per pool voice, the sound whose SAMPLE it holds
     std::vector<char> started;          // per pool voice, played and not stopped since
     std::vector<SndSound *> sounds;     // every live sound, freed with the system
@@ -109,8 +101,8 @@ static int OpenOutput(const SndSystem *system, int wanted)
 {
     if (!system_driver) return 0; // Allegro itself was never started
     char rate[RATEOVERRIDE];
-    if (system->samplerate) {
-        snprintf(rate, sizeof rate, "[sound]\nsound_freq = %d\n", system->samplerate);
+    if (system->settings.samplerate) {
+        snprintf(rate, sizeof rate, "[sound]\nsound_freq = %d\n", system->settings.samplerate);
         override_config_data(rate, (int)strlen(rate));
     }
     set_volume_per_voice(VOICESCALE);
@@ -124,7 +116,7 @@ static int OpenOutput(const SndSystem *system, int wanted)
             remove_sound();
         break;
     }
-    if (system->samplerate) override_config_file(nullptr);
+    if (system->settings.samplerate) override_config_file(nullptr);
     return granted;
 }
 
@@ -157,6 +149,11 @@ static SAMPLE *MakeSample(const Pcm &pcm)
     return sample;
 }
 
+SndSettings *SettingsOf(SndSystem *system)
+{
+    return system ? &system->settings : nullptr;
+}
+
 SndResult FMOD_System_Create(SndSystem **system)
 {
     if (!system) return SND_ERR_INVALID_PARAM;
@@ -164,61 +161,11 @@ SndResult FMOD_System_Create(SndSystem **system)
     return *system ? SND_OK : SND_ERR_MEMORY;
 }
 
-SndResult FMOD_System_GetVersion(SndSystem *system, unsigned *version)
-{
-    if (!system || !version) return SND_ERR_INVALID_PARAM;
-    *version = LAYERVERSION;
-    return SND_OK;
-}
-
-// Allegro mixes in software on every driver and cannot be asked before its output opens, so
-// the default device reports plain stereo output that is not emulated.
-SndResult FMOD_System_GetDriverCaps(SndSystem *system, int driver, unsigned *caps, int *minfreq,
-                                    int *maxfreq, int *speakermode)
-{
-    if (!system || driver != 0) return SND_ERR_INVALID_PARAM;
-    if (caps) *caps = 0;
-    if (minfreq) *minfreq = MINRATE;
-    if (maxfreq) *maxfreq = MAXRATE;
-    if (speakermode) *speakermode = SND_SPEAKERMODE_STEREO;
-    return SND_OK;
-}
-
-SndResult FMOD_System_SetSpeakerMode(SndSystem *system, int speakermode)
-{
-    if (!system || speakermode < 0) return SND_ERR_INVALID_PARAM;
-    system->speakermode = speakermode;
-    return SND_OK;
-}
-
-SndResult FMOD_System_SetDSPBufferSize(SndSystem *system, unsigned bufferlength, int numbuffers)
-{
-    if (!system || bufferlength == 0 || numbuffers <= 0) return SND_ERR_INVALID_PARAM;
-    system->dspbufferlength = bufferlength;
-    system->dspnumbuffers = numbuffers;
-    return SND_OK;
-}
-
 // Allegro names no output device before it opens one, so the name is empty.
 SndResult FMOD_System_GetDriverInfo(SndSystem *system, int driver, char *name, int namelen, void *)
 {
     if (!system || driver != 0 || !name || namelen <= 0) return SND_ERR_INVALID_PARAM;
     name[0] = '\0';
-    return SND_OK;
-}
-
-SndResult FMOD_System_SetSoftwareFormat(SndSystem *system, int samplerate, int format,
-                                        int numoutputchannels, int maxinputchannels,
-                                        int resamplemethod)
-{
-    if (!system || samplerate < MINRATE || samplerate > MAXRATE || numoutputchannels < 0 ||
-        maxinputchannels < 0)
-        return SND_ERR_INVALID_PARAM;
-    system->samplerate = samplerate;
-    system->format = format;
-    system->outputchannels = numoutputchannels;
-    system->inputchannels = maxinputchannels;
-    system->resampler = resamplemethod;
     return SND_OK;
 }
 

@@ -20,9 +20,8 @@
 #include <vector>
 
 #include "audio/decode.h"
+#include "audio/sndsettings.h"
 
-// The version this layer answers with: newer than the oldest the banks accept.
-constexpr unsigned LAYERVERSION = 0x43300;
 constexpr int MAXVOICES = 1024;                   // bound on the pool a caller may ask for
 constexpr const char *LINEARRESAMPLER = "Linear"; // OpenAL Soft's name for linear resampling
 constexpr unsigned MAXWORKERS = 4;                // decoding threads, one a core up to this
@@ -59,14 +58,7 @@ struct Job {
 
 // One system: the settings given before Init, then the open output, its voices and threads.
 struct SndSystem {
-    int speakermode = SND_SPEAKERMODE_STEREO; // kept; OpenAL Soft takes the layout from its config
-    unsigned dspbufferlength = 0;             // kept; the period is OpenAL Soft's own choice
-    int dspnumbuffers = 0;
-    int samplerate = 0;     // ALC_FREQUENCY at Init; 0 lets OpenAL Soft choose
-    int format = 0;         // kept; OpenAL Soft always mixes in floating point
-    int outputchannels = 0; // kept
-    int inputchannels = 0;  // kept
-    int resampler = -1;     // SND_DSP_RESAMPLER_LINEAR asks for OpenAL Soft's linear resampler
+    SndSettings settings; // what the banks asked for before Init
     ALCdevice *device = nullptr;
     ALCcontext *context = nullptr;      // non-null while initialised
     std::vector<ALuint> sources;        // one source per voice
@@ -191,7 +183,8 @@ static int LinearResampler()
 // so a sound is heard as it was recorded.
 static void SetUpSources(SndSystem *system)
 {
-    const int resampler = system->resampler == SND_DSP_RESAMPLER_LINEAR ? LinearResampler() : -1;
+    const int resampler =
+        system->settings.resampler == SND_DSP_RESAMPLER_LINEAR ? LinearResampler() : -1;
     const bool direct = alIsExtensionPresent("AL_SOFT_direct_channels");
     for (ALuint source : system->sources) {
         alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -408,6 +401,11 @@ static void CloseOutput(SndSystem *system)
     system->streams.clear();
 }
 
+SndSettings *SettingsOf(SndSystem *system)
+{
+    return system ? &system->settings : nullptr;
+}
+
 SndResult FMOD_System_Create(SndSystem **system)
 {
     if (!system) return SND_ERR_INVALID_PARAM;
@@ -415,61 +413,11 @@ SndResult FMOD_System_Create(SndSystem **system)
     return *system ? SND_OK : SND_ERR_MEMORY;
 }
 
-SndResult FMOD_System_GetVersion(SndSystem *system, unsigned *version)
-{
-    if (!system || !version) return SND_ERR_INVALID_PARAM;
-    *version = LAYERVERSION;
-    return SND_OK;
-}
-
-// OpenAL Soft mixes in software on every device and cannot be asked before it opens one, so
-// the default device reports plain stereo output that is not emulated.
-SndResult FMOD_System_GetDriverCaps(SndSystem *system, int driver, unsigned *caps, int *minfreq,
-                                    int *maxfreq, int *speakermode)
-{
-    if (!system || driver != 0) return SND_ERR_INVALID_PARAM;
-    if (caps) *caps = 0;
-    if (minfreq) *minfreq = MINRATE;
-    if (maxfreq) *maxfreq = MAXRATE;
-    if (speakermode) *speakermode = SND_SPEAKERMODE_STEREO;
-    return SND_OK;
-}
-
-SndResult FMOD_System_SetSpeakerMode(SndSystem *system, int speakermode)
-{
-    if (!system || speakermode < 0) return SND_ERR_INVALID_PARAM;
-    system->speakermode = speakermode;
-    return SND_OK;
-}
-
-SndResult FMOD_System_SetDSPBufferSize(SndSystem *system, unsigned bufferlength, int numbuffers)
-{
-    if (!system || bufferlength == 0 || numbuffers <= 0) return SND_ERR_INVALID_PARAM;
-    system->dspbufferlength = bufferlength;
-    system->dspnumbuffers = numbuffers;
-    return SND_OK;
-}
-
 SndResult FMOD_System_GetDriverInfo(SndSystem *system, int driver, char *name, int namelen, void *)
 {
     if (!system || driver != 0 || !name || namelen <= 0) return SND_ERR_INVALID_PARAM;
     const char *devname = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
     snprintf(name, namelen, "%s", devname ? devname : "");
-    return SND_OK;
-}
-
-SndResult FMOD_System_SetSoftwareFormat(SndSystem *system, int samplerate, int format,
-                                        int numoutputchannels, int maxinputchannels,
-                                        int resamplemethod)
-{
-    if (!system || samplerate < MINRATE || samplerate > MAXRATE || numoutputchannels < 0 ||
-        maxinputchannels < 0)
-        return SND_ERR_INVALID_PARAM;
-    system->samplerate = samplerate;
-    system->format = format;
-    system->outputchannels = numoutputchannels;
-    system->inputchannels = maxinputchannels;
-    system->resampler = resamplemethod;
     return SND_OK;
 }
 
@@ -482,9 +430,9 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
 
     // OpenAL Soft gives at least 256 sources; ask for more only when the pool needs them.
     std::vector<ALCint> attrs = {ALC_MONO_SOURCES, maxchannels};
-    if (system->samplerate) {
+    if (system->settings.samplerate) {
         attrs.push_back(ALC_FREQUENCY);
-        attrs.push_back(system->samplerate);
+        attrs.push_back(system->settings.samplerate);
     }
     attrs.push_back(0);
     system->context = alcCreateContext(system->device, attrs.data());
