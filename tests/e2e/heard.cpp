@@ -86,15 +86,20 @@ double Rms(const std::vector<float> &s, double from, double to)
     return b > a ? std::sqrt(e / (b - a)) : 0;
 }
 
-Match Find(const std::vector<float> &mix, const std::vector<float> &sound, double from, double to)
+namespace
+{
+
+// Find for sounds at any rate: `from` and `to` in seconds.
+Match FindAtRate(const std::vector<float> &mix, const std::vector<float> &sound, double from,
+                 double to, int rate)
 {
     Match best;
     double soundenergy = 0;
     for (float v : sound)
         soundenergy += double(v) * v;
     const size_t n = sound.size();
-    const size_t first = size_t(std::max(0.0, from * HEARDRATE));
-    const size_t last = std::min(size_t(to * HEARDRATE), mix.size() > n ? mix.size() - n : 0);
+    const size_t first = size_t(std::max(0.0, from * rate));
+    const size_t last = std::min(size_t(to * rate), mix.size() > n ? mix.size() - n : 0);
     if (n == 0 || soundenergy == 0) return best;
     double energy = 0; // of the stretch of the recording under the sound, kept as it slides
     for (size_t i = 0; i < n && first + i < mix.size(); i++)
@@ -104,10 +109,40 @@ Match Find(const std::vector<float> &mix, const std::vector<float> &sound, doubl
         for (size_t i = 0; i < n; i++)
             dot += double(mix[lag + i]) * sound[i];
         const double likeness = energy > 0 ? dot / std::sqrt(energy * soundenergy) : 0;
-        if (likeness > best.likeness) best = {double(lag) / HEARDRATE, likeness, dot / soundenergy};
-        energy += double(mix[lag + n]) * mix[lag + n] - double(mix[lag]) * mix[lag];
+        if (likeness > best.likeness) best = {double(lag) / rate, likeness, dot / soundenergy};
+        if (lag + n < mix.size())
+            energy += double(mix[lag + n]) * mix[lag + n] - double(mix[lag]) * mix[lag];
     }
     return best;
+}
+
+// Every SEARCHSTEP samples averaged into one: a low-pass and a cut in rate together.
+constexpr int SEARCHSTEP = 8;
+std::vector<float> Coarse(const std::vector<float> &s)
+{
+    std::vector<float> out(s.size() / SEARCHSTEP);
+    for (size_t i = 0; i < out.size(); i++) {
+        float sum = 0;
+        for (int k = 0; k < SEARCHSTEP; k++)
+            sum += s[i * SEARCHSTEP + k];
+        out[i] = sum / SEARCHSTEP;
+    }
+    return out;
+}
+
+} // namespace
+
+Match Find(const std::vector<float> &mix, const std::vector<float> &sound, double from, double to)
+{
+    return FindAtRate(mix, sound, from, to, HEARDRATE);
+}
+
+Match Search(const std::vector<float> &mix, const std::vector<float> &sound, double from, double to)
+{
+    const Match rough = FindAtRate(Coarse(mix), Coarse(sound), from, to, HEARDRATE / SEARCHSTEP);
+    if (rough.at < 0) return rough;
+    const double margin = 0.1;
+    return Find(mix, sound, std::max(from, rough.at - margin), std::min(to, rough.at + margin));
 }
 
 std::vector<float> Opening(std::vector<float> s, double seconds)

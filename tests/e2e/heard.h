@@ -31,6 +31,12 @@ struct Match {
 // Called by the played run and the Windows sound capture.
 Match Find(const std::vector<float> &mix, const std::vector<float> &sound, double from, double to);
 
+// Find over a long stretch, where sliding the sound sample by sample would take minutes: first
+// at an eighth of the rate, then sample by sample around the best place found.
+// Called by the Windows sound capture.
+Match Search(const std::vector<float> &mix, const std::vector<float> &sound, double from,
+             double to);
+
 // The first `seconds` of a sound, starting where it stops being silent.
 // Called by the played run and the Windows sound capture.
 std::vector<float> Opening(std::vector<float> s, double seconds);
