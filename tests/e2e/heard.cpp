@@ -141,7 +141,7 @@ Match Search(const std::vector<float> &mix, const std::vector<float> &sound, dou
 {
     const Match rough = FindAtRate(Coarse(mix), Coarse(sound), from, to, HEARDRATE / SEARCHSTEP);
     if (rough.at < 0) return rough;
-    const double margin = 0.1;
+    const double margin = 1.0;
     return Find(mix, sound, std::max(from, rough.at - margin), std::min(to, rough.at + margin));
 }
 

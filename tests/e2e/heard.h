@@ -32,7 +32,7 @@ struct Match {
 Match Find(const std::vector<float> &mix, const std::vector<float> &sound, double from, double to);
 
 // Find over a long stretch, where sliding the sound sample by sample would take minutes: first
-// at an eighth of the rate, then sample by sample around the best place found.
+// at an eighth of the rate, then sample by sample within a second of the best place found.
 // Called by the Windows sound capture.
 Match Search(const std::vector<float> &mix, const std::vector<float> &sound, double from,
              double to);

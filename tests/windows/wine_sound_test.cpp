@@ -35,7 +35,7 @@ void CaptureTo(const std::string &home, const std::string &wav)
 constexpr double PIECE = 0.5;   // seconds
 constexpr int PIECES = 4;       // the first PIECES * PIECE seconds of the sound
 constexpr int PIECESNEEDED = 3; // found alike and in place
-constexpr double ALIKE = 0.3;   // likeness of a found piece; about 0.5 where the mix is clean
+constexpr double ALIKE = 0.25;  // likeness of a found piece: 0.25 to 0.7 here
 constexpr double INPLACE = 0.5; // seconds a piece may lie from the sound's start as found
 constexpr double UNHEARD = -1;  // the start of a sound not heard
 
