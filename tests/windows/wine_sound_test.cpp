@@ -30,27 +30,34 @@ void CaptureTo(const std::string &home, const std::string &wav)
 }
 
 // Wine's pace also shifts stretches of the recording against each other by a few tenths of a
-// second and spoils some, so a sound is looked for in pieces: it is heard when most of its
-// pieces are found, each where the others say the sound began.
+// second and spoils some, so a sound is looked for in pieces, and heard when most are found.
 constexpr double PIECE = 0.5;   // seconds
 constexpr int PIECES = 4;       // the first PIECES * PIECE seconds of the sound
-constexpr int PIECESNEEDED = 3; // found alike and in place
+constexpr int PIECESNEEDED = 3; // found alike (and for a clip, in place)
 constexpr double ALIKE = 0.25;  // likeness of a found piece: 0.25 to 0.7 here
-constexpr double INPLACE = 0.5; // seconds a piece may lie from the sound's start as found
+constexpr double INPLACE = 0.5; // seconds a clip's piece may lie from the clip's start as found
 constexpr double UNHEARD = -1;  // the start of a sound not heard
 
-// Where the sound began in the recording, from `from` on, by the median of its pieces' starts;
-// UNHEARD when too few pieces agree.
-double HeardAt(const std::vector<float> &mix, const std::vector<float> &sound, double from = 0)
+// Where each piece of the sound that is found alike between `from` and `to` says the sound
+// began.
+std::vector<double> PieceStarts(const std::vector<float> &mix, const std::vector<float> &sound,
+                                double from, double to)
 {
-    const double length = double(mix.size()) / HEARDRATE;
     const size_t piece = size_t(PIECE * HEARDRATE);
     std::vector<double> starts;
     for (int k = 0; k < PIECES && (k + 1) * piece <= sound.size(); k++) {
         const std::vector<float> part(sound.begin() + k * piece, sound.begin() + (k + 1) * piece);
-        const Match m = Search(mix, part, from, length);
+        const Match m = Search(mix, part, from, to);
         if (m.likeness > ALIKE) starts.push_back(m.at - k * PIECE);
     }
+    return starts;
+}
+
+// Where a clip began between `from` and `to`, by the median of its pieces' starts; UNHEARD
+// when too few pieces agree.
+double ClipAt(const std::vector<float> &mix, const std::vector<float> &clip, double from, double to)
+{
+    std::vector<double> starts = PieceStarts(mix, clip, from, to);
     if (starts.empty()) return UNHEARD;
     std::sort(starts.begin(), starts.end());
     const double median = starts[starts.size() / 2];
@@ -58,6 +65,38 @@ double HeardAt(const std::vector<float> &mix, const std::vector<float> &sound, d
         return std::fabs(t - median) <= INPLACE;
     });
     return inplace >= PIECESNEEDED ? median : UNHEARD;
+}
+
+// Music repeats its bars, so its pieces may each be found in another turn of them: it is heard
+// when enough of them are found at all.
+bool MusicHeard(const std::vector<float> &mix, const std::vector<float> &music, double from,
+                double to)
+{
+    return int(PieceStarts(mix, music, from, to).size()) >= PIECESNEEDED;
+}
+
+// What the recording `wav` holds, looked for with the game's own sounds in `sound`.
+void CheckRecording(const std::string &wav, const std::string &sound)
+{
+    const std::vector<float> mix = ReadMono(wav);
+    ASSERT_FALSE(mix.empty()) << "nothing recorded";
+    const double length = double(mix.size()) / HEARDRATE;
+    // Play began where its music did, which opens with a tune heard nowhere before. The
+    // narrator's voice is the same in every clip and some words come back, so each clip is
+    // looked for only where it belongs: the first before play, the cue after its start.
+    const double playing =
+        ClipAt(mix, Opening(RenderModule(sound + "music.xm", 0, 4), 2), 0, length);
+    ASSERT_NE(playing, UNHEARD) << "the play music is not in the recording";
+    const double first = ClipAt(mix, Opening(ReadMono(sound + "speech1.ogg"), 2), 0, playing);
+    EXPECT_NE(first, UNHEARD) << "the narrator's first clip is not heard before play";
+    // The intro music, after the first clip has ended, until play began.
+    EXPECT_TRUE(
+        MusicHeard(mix, RenderModule(sound + "intro.xm", 8.2, 2), std::max(first, 0.0), playing))
+        << "the intro music is not heard between the first clip and play";
+    const double cue = ClipAt(mix, Opening(ReadMono(sound + "speech2.ogg"), 2), playing, length);
+    EXPECT_NE(cue, UNHEARD) << "the cue's clip is not heard after play began";
+    std::printf("recorded %.2f s: first clip at %.2f, play music at %.2f, cue at %.2f\n", length,
+                first, playing, cue);
 }
 
 } // namespace
@@ -88,29 +127,7 @@ TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
     Xdo(x.name(), "key Escape");
     ASSERT_EQ(game->WaitExit(10), 0) << game->Output();
 
-    const std::vector<float> mix = ReadMono(wav);
-    ASSERT_FALSE(mix.empty()) << "nothing recorded\n" << game->Output();
-    const std::string sound = run.folder() + "/sound/";
-    const double first = HeardAt(mix, Opening(ReadMono(sound + "speech1.ogg"), 2));
-    const double intro = HeardAt(mix, RenderModule(sound + "intro.xm", 8.2, 2));
-    const double playing = HeardAt(mix, Opening(RenderModule(sound + "music.xm", 0, 4), 2));
-    // The narrator's voice is the same in every clip, and some words come back: the cue is
-    // looked for only where it should be, once play began.
-    const double cue = playing == UNHEARD
-                           ? UNHEARD
-                           : HeardAt(mix, Opening(ReadMono(sound + "speech2.ogg"), 2), playing);
-    std::printf("recorded %.2f s: first clip at %.2f, intro music at %.2f, play music at %.2f, "
-                "cue at %.2f\n",
-                double(mix.size()) / HEARDRATE, first, intro, playing, cue);
-
-    EXPECT_NE(first, UNHEARD) << "the narrator's first clip is not in the recording";
-    EXPECT_NE(intro, UNHEARD) << "the intro music is not in the recording";
-    EXPECT_NE(playing, UNHEARD) << "the play music is not in the recording";
-    EXPECT_NE(cue, UNHEARD) << "the cue's clip is not in the recording";
-    // In order: the clip with the start, the intro music going on after it, then play.
-    EXPECT_LT(first, intro);
-    EXPECT_LT(intro, playing);
-    EXPECT_LT(playing, cue);
+    CheckRecording(wav, run.folder() + "/sound/");
     // A failed run leaves its recording beside the game, for a listen.
     std::error_code kept;
     if (HasFailure())
