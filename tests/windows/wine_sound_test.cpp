@@ -29,14 +29,16 @@ void CaptureTo(const std::string &home, const std::string &wav)
         << wav << "\"; format \"wav\" }\n";
 }
 
-// Wine's pace also shifts stretches of the recording against each other by a few tenths of a
-// second and spoils some, so a sound is looked for in pieces, and heard when most are found.
-constexpr double PIECE = 0.5;   // seconds
-constexpr int PIECES = 4;       // the first PIECES * PIECE seconds of the sound
-constexpr int PIECESNEEDED = 3; // found alike (and for a clip, in place)
-constexpr double ALIKE = 0.25;  // likeness of a found piece: 0.25 to 0.7 here
-constexpr double INPLACE = 0.5; // seconds a clip's piece may lie from the clip's start as found
-constexpr double UNHEARD = -1;  // the start of a sound not heard
+// Wine's pace also shifts stretches of the recording against each other by up to some tenths of
+// a second and spoils some, so a sound is looked for in pieces, and heard when most are found.
+// That tells the narrator's voice from the music and silence, but not always one of his clips
+// from another: the clips are told apart by where they are looked for.
+constexpr double PIECE = 0.25;   // seconds
+constexpr int PIECES = 8;        // the first PIECES * PIECE seconds of the sound
+constexpr int PIECESNEEDED = 5;  // found alike (and for a clip, in place)
+constexpr double ALIKE = 0.25;   // likeness of a found piece: 0.25 to 0.7 here
+constexpr double INPLACE = 0.75; // seconds a clip's piece may lie from the clip's start as found
+constexpr double UNHEARD = -1;   // the start of a sound not heard
 
 // Where each piece of the sound that is found alike between `from` and `to` says the sound
 // began.
