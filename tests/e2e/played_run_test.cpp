@@ -1,9 +1,6 @@
 // A whole run of the real program played with the keyboard, checked on screen and in its sound.
 #include <gtest/gtest.h>
 
-#include <libopenmpt/libopenmpt.hpp>
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/heard.h"
 #include "tests/support/headless.h"
 
 namespace
@@ -201,127 +199,6 @@ class Watch
     double zerolo = -1e9, zerohi = 1e9; // bounds on the wall time at which the clock read 0:00
 };
 
-// ---- Sound -----------------------------------------------------------------------------------
-
-// Sound is compared at a quarter of the output rate: enough for the effects and the voice,
-// and it keeps the searches below fast.
-const int rate = 11025;
-
-// One channel at its own rate brought to `rate`: other rates than the output's are first
-// brought to it the way a mixer does, by linear interpolation; the output's rate is a whole
-// multiple of `rate`, taken down by averaging.
-std::vector<float> AtAnalysisRate(std::vector<float> mono, int samplerate)
-{
-    const int outrate = 44100;
-    if (samplerate != outrate) {
-        const double step = double(samplerate) / outrate;
-        std::vector<float> up(size_t(mono.size() / step));
-        for (size_t i = 0; i < up.size(); i++) {
-            const double p = i * step;
-            const size_t k = size_t(p);
-            const float next = k + 1 < mono.size() ? mono[k + 1] : mono[k];
-            up[i] = float(mono[k] + (next - mono[k]) * (p - k));
-        }
-        mono.swap(up);
-    }
-    const int group = outrate / rate;
-    std::vector<float> out(mono.size() / group);
-    for (size_t i = 0; i < out.size(); i++) {
-        float sum = 0;
-        for (int k = 0; k < group; k++)
-            sum += mono[i * group + k];
-        out[i] = sum / group;
-    }
-    return out;
-}
-
-// A sound file as one channel at `rate`, or empty if it cannot be read.
-std::vector<float> ReadMono(const std::string &path)
-{
-    SF_INFO info{};
-    SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<float> frames(info.frames * info.channels);
-    const sf_count_t got = sf_readf_float(f, frames.data(), info.frames);
-    sf_close(f);
-    std::vector<float> mono(got);
-    for (sf_count_t i = 0; i < got; i++) {
-        float sum = 0;
-        for (int c = 0; c < info.channels; c++)
-            sum += frames[i * info.channels + c];
-        mono[i] = sum / info.channels;
-    }
-    return AtAnalysisRate(std::move(mono), info.samplerate);
-}
-
-// `seconds` of a tracker module from `from` on, as one channel at `rate`, rendered as the game
-// renders it (44.1 kHz stereo, linear interpolation).
-std::vector<float> RenderModule(const std::string &path, double from, double seconds)
-{
-    std::ifstream in(path, std::ios::binary);
-    openmpt::module mod(in);
-    mod.set_render_param(openmpt::module::RENDER_INTERPOLATIONFILTER_LENGTH, 2);
-    const int modrate = 44100;
-    std::vector<float> left(size_t((from + seconds) * modrate)), right(left.size());
-    left.resize(mod.read(modrate, left.size(), left.data(), right.data()));
-    std::vector<float> mono(left.size() - std::min(left.size(), size_t(from * modrate)));
-    for (size_t i = 0; i < mono.size(); i++) {
-        const size_t k = left.size() - mono.size() + i;
-        mono[i] = (left[k] + right[k]) / 2;
-    }
-    return AtAnalysisRate(std::move(mono), modrate);
-}
-
-double Rms(const std::vector<float> &s, double from, double to)
-{
-    const size_t a = size_t(std::max(0.0, from * rate)), b = std::min(s.size(), size_t(to * rate));
-    double e = 0;
-    for (size_t i = a; i < b; i++)
-        e += double(s[i]) * s[i];
-    return b > a ? std::sqrt(e / (b - a)) : 0;
-}
-
-// Where a known sound best lines up with the recording between two moments: its start, how
-// alike the two are there (normalised correlation, 1 for the sound alone) and the gain at which
-// it was mixed in.
-struct Match {
-    double at = -1, likeness = 0, gain = 0;
-};
-
-Match Find(const std::vector<float> &mix, const std::vector<float> &sound, double from, double to)
-{
-    Match best;
-    double soundenergy = 0;
-    for (float v : sound)
-        soundenergy += double(v) * v;
-    const size_t n = sound.size();
-    const size_t first = size_t(std::max(0.0, from * rate));
-    const size_t last = std::min(size_t(to * rate), mix.size() > n ? mix.size() - n : 0);
-    if (n == 0 || soundenergy == 0) return best;
-    double energy = 0; // of the stretch of the recording under the sound, kept as it slides
-    for (size_t i = 0; i < n && first + i < mix.size(); i++)
-        energy += double(mix[first + i]) * mix[first + i];
-    for (size_t lag = first; lag <= last; lag++) {
-        double dot = 0;
-        for (size_t i = 0; i < n; i++)
-            dot += double(mix[lag + i]) * sound[i];
-        const double likeness = energy > 0 ? dot / std::sqrt(energy * soundenergy) : 0;
-        if (likeness > best.likeness) best = {double(lag) / rate, likeness, dot / soundenergy};
-        energy += double(mix[lag + n]) * mix[lag + n] - double(mix[lag]) * mix[lag];
-    }
-    return best;
-}
-
-// The first `seconds` of a sound, starting where it stops being silent.
-std::vector<float> Opening(std::vector<float> s, double seconds)
-{
-    const auto loud =
-        std::find_if(s.begin(), s.end(), [](float v) { return std::fabs(v) > 1e-3f; });
-    s.erase(s.begin(), loud);
-    s.resize(std::min(s.size(), size_t(seconds * rate)));
-    return s;
-}
-
 // Moments of the run in video time, as the screenshots saw them.
 struct Moments {
     double spacedown = 0; // Space and Up went down at the title card
@@ -334,11 +211,13 @@ struct Moments {
 void CheckRecording(const std::string &wav, const Moments &m)
 {
     const std::vector<float> mix = ReadMono(wav);
-    ASSERT_GT(mix.size(), size_t(rate * 130)) << "no recording of the run";
+    ASSERT_GT(mix.size(), size_t(HEARDRATE * 130)) << "no recording of the run";
     const auto loud = [](float v) { return std::fabs(v) > 1e-4f; };
-    const double start = double(std::find_if(mix.begin(), mix.end(), loud) - mix.begin()) / rate;
-    const double stop = double(mix.rend() - std::find_if(mix.rbegin(), mix.rend(), loud)) / rate;
-    const double length = double(mix.size()) / rate;
+    const double start =
+        double(std::find_if(mix.begin(), mix.end(), loud) - mix.begin()) / HEARDRATE;
+    const double stop =
+        double(mix.rend() - std::find_if(mix.rbegin(), mix.rend(), loud)) / HEARDRATE;
+    const double length = double(mix.size()) / HEARDRATE;
     EXPECT_NEAR(stop - start, 130.0, 1.0) << "sound from " << start << " s to " << stop << " s";
     EXPECT_GE(length - stop, 1.0) << "no quiet stretch after 2:10";
 

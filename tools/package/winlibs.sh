@@ -109,15 +109,19 @@ build_flac() {
 }
 
 # Opus's release tarball lacks files its CMake build includes; its autotools build is whole.
+# Its configure adds _FORTIFY_SOURCE unless the flag is already set, and the checked copies that
+# asks for (__memcpy_chk) live in libssp, which the game does not link: set to 0, it adds none.
 build_opus() {
     (cd "$1" && PKG_CONFIG_LIBDIR=/nonexistent ./configure --host=$HOST CC=$HOST-gcc-posix \
+        CPPFLAGS=-D_FORTIFY_SOURCE=0 \
         --prefix="$2" --disable-shared --enable-static --disable-extra-programs --disable-doc \
         --disable-stack-protector && make -j"$JOBS" && make install)
 }
 
 # libsndfile reads Ogg Vorbis only when FLAC and Opus are there too; MPEG is not wanted.
+# FLAC's headers declare its functions as imported from a DLL unless told it is linked static.
 build_libsndfile() {
-    cmake_build "$1" "$2" "$3" -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
+    cmake_build "$1" "$2" "$3" -DCMAKE_C_FLAGS=-DFLAC__NO_DLL -DENABLE_EXTERNAL_LIBS=ON -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF \
         -DBUILD_EXAMPLES=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON \
         -DINSTALL_PKGCONFIG_MODULE=ON -DCMAKE_DISABLE_FIND_PACKAGE_Speex=ON \
         -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON
