@@ -26,9 +26,15 @@ WINBUILD=${QZ_WINBUILD:-build-win64}
 
 LIBS=$(tools/package/winlibs.sh | tail -n 1)
 
-# A tree configured against other library folders would keep the old ones in its cache.
-if [ -f "$WINBUILD/CMakeCache.txt" ] && ! grep -qxF "QZ_WINLIBS:STRING=$LIBS" "$WINBUILD/CMakeCache.txt"; then
-    rm -rf "$WINBUILD"
+# A tree configured against other library folders, or before a library was built again, would
+# keep what it found then in its cache.
+if [ -f "$WINBUILD/CMakeCache.txt" ]; then
+    stale=$(echo "$LIBS" | tr ';' '\n' | while read -r dir; do
+        [ "$dir" -nt "$WINBUILD/CMakeCache.txt" ] && echo "$dir"
+    done)
+    if [ -n "$stale" ] || ! grep -qxF "QZ_WINLIBS:STRING=$LIBS" "$WINBUILD/CMakeCache.txt"; then
+        rm -rf "$WINBUILD"
+    fi
 fi
 [ -f "$WINBUILD/CMakeCache.txt" ] ||
     cmake -S . -B "$WINBUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/package/toolchain-mingw64.cmake" \
