@@ -12,6 +12,19 @@
 namespace
 {
 
+// Every `group` samples averaged into one: a low-pass and a cut in rate together.
+std::vector<float> Averaged(const std::vector<float> &s, int group)
+{
+    std::vector<float> out(s.size() / group);
+    for (size_t i = 0; i < out.size(); i++) {
+        float sum = 0;
+        for (int k = 0; k < group; k++)
+            sum += s[i * group + k];
+        out[i] = sum / group;
+    }
+    return out;
+}
+
 // One channel at its own rate brought to HEARDRATE: other rates than the output's are first
 // brought to it the way a mixer does, by linear interpolation; the output's rate is a whole
 // multiple of HEARDRATE, taken down by averaging.
@@ -29,15 +42,7 @@ std::vector<float> AtAnalysisRate(std::vector<float> mono, int samplerate)
         }
         mono.swap(up);
     }
-    const int group = outrate / HEARDRATE;
-    std::vector<float> out(mono.size() / group);
-    for (size_t i = 0; i < out.size(); i++) {
-        float sum = 0;
-        for (int k = 0; k < group; k++)
-            sum += mono[i * group + k];
-        out[i] = sum / group;
-    }
-    return out;
+    return Averaged(mono, outrate / HEARDRATE);
 }
 
 } // namespace
@@ -116,18 +121,10 @@ Match FindAtRate(const std::vector<float> &mix, const std::vector<float> &sound,
     return best;
 }
 
-// Every SEARCHSTEP samples averaged into one: a low-pass and a cut in rate together.
-constexpr int SEARCHSTEP = 8;
+constexpr int SEARCHSTEP = 8; // samples of the recording to one of the coarse search
 std::vector<float> Coarse(const std::vector<float> &s)
 {
-    std::vector<float> out(s.size() / SEARCHSTEP);
-    for (size_t i = 0; i < out.size(); i++) {
-        float sum = 0;
-        for (int k = 0; k < SEARCHSTEP; k++)
-            sum += s[i * SEARCHSTEP + k];
-        out[i] = sum / SEARCHSTEP;
-    }
-    return out;
+    return Averaged(s, SEARCHSTEP);
 }
 
 } // namespace
