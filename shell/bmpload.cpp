@@ -22,6 +22,7 @@ constexpr uint32_t BLUEMASK32 = 0x0000ff;
 // Allegro sizes a bitmap's memory in an int, so a larger picture than this would wrap it.
 constexpr long long MAXSIDE = 16384;
 constexpr long long MAXPIXELS = 1LL << 26;
+constexpr long long CHUNKBYTES = 64 * 1024; // pixel rows read at a time
 
 enum class Reader { Ours, Allegro, None };
 
@@ -101,29 +102,38 @@ Plan Examine(const unsigned char *h, size_t got, long long filesize)
     return p;
 }
 
-// Packs the file's blue-green-red rows into the bitmap's rows, the file's first row at the
-// bottom unless the picture is top-down.
-void PackRows(const Plan &p, const unsigned char *pixels, BITMAP *bmp)
+// Packs `count` of the file's blue-green-red rows, from row `first` on, into the bitmap's rows:
+// the file's first row at the bottom unless the picture is top-down.
+void PackRows(const Plan &p, const unsigned char *pixels, long long first, long long count,
+              BITMAP *bmp)
 {
     const int rs = _rgb_r_shift_32, gs = _rgb_g_shift_32, bs = _rgb_b_shift_32;
     const int step = p.bytesperpixel;
-    for (long long i = 0; i < p.rows; i++) {
-        const unsigned char *src = pixels + i * p.stride;
+    for (long long i = first; i < first + count; i++, pixels += p.stride) {
+        const unsigned char *src = pixels;
         auto *dst = reinterpret_cast<uint32_t *>(bmp->line[p.topdown ? i : p.rows - 1 - i]);
         for (long long x = 0; x < p.width; x++, src += step)
             dst[x] = uint32_t{src[2]} << rs | uint32_t{src[1]} << gs | uint32_t{src[0]} << bs;
     }
 }
 
+// The rows pass through a small buffer that stays in the cache and in the heap, rather than a
+// copy of the whole file in fresh pages.
 BITMAP *ReadOurs(FILE *f, const Plan &p)
 {
-    const long long bytes = p.stride * p.rows;
-    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[bytes]);
-    if (!pixels || std::fseek(f, static_cast<long>(p.start), SEEK_SET) != 0 ||
-        std::fread(pixels.get(), 1, bytes, f) != static_cast<size_t>(bytes))
-        return nullptr;
+    const long long chunkrows = std::max(1LL, CHUNKBYTES / p.stride);
+    std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[chunkrows * p.stride]);
+    if (!pixels || std::fseek(f, static_cast<long>(p.start), SEEK_SET) != 0) return nullptr;
     BITMAP *bmp = create_bitmap_ex(32, static_cast<int>(p.width), static_cast<int>(p.rows));
-    if (bmp) PackRows(p, pixels.get(), bmp);
+    for (long long row = 0; bmp && row < p.rows; row += chunkrows) {
+        const long long count = std::min(chunkrows, p.rows - row);
+        const size_t bytes = static_cast<size_t>(count * p.stride);
+        if (std::fread(pixels.get(), 1, bytes, f) != bytes) {
+            destroy_bitmap(bmp);
+            return nullptr;
+        }
+        PackRows(p, pixels.get(), row, count, bmp);
+    }
     return bmp;
 }
 

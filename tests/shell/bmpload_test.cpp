@@ -117,6 +117,9 @@ const Case cases[] = {
     // Read by our reader, where Allegro's takes the height for a huge positive one
     {"24-bit top-down, padded", {5, 4, 24, true}, Expect::AsTwin, nullptr, 32},
     {"32-bit top-down", {3, 3, 32, true}, Expect::AsTwin, nullptr, 32},
+    // Larger than one read of rows, the last read a part one
+    {"24-bit, many rows", {301, 80, 24}, Expect::AsAllegro, nullptr, 32},
+    {"24-bit top-down, many rows", {301, 80, 24, true}, Expect::AsTwin, nullptr, 32},
     // Handed to Allegro's reader
     {"8-bit with a palette", {9, 3, 8}, Expect::AsAllegro, nullptr, 32},
     {"24-bit while the depth is 16", {7, 3, 24}, Expect::AsAllegro, nullptr, 16},
