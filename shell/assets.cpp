@@ -83,8 +83,8 @@ bool BmpIsWhole(const ImageAsset &a)
 const char *LoadImages()
 {
     for (const ImageAsset &a : imageassets) {
-        // Allegro's load_bitmap would pick its own reader for ".bmp" files whatever else is
-        // registered for them, and that reader takes 40 ms over the fourteen.
+        // Not load_bitmap: it keeps Allegro's own reader for ".bmp" files, which a reader
+        // registered later cannot displace, and that reader needs 25-40 ms for the fourteen.
         BITMAP *b = BmpIsWhole(a) ? LoadBmpFast(a.path, nullptr) : nullptr;
         // A picture of another size would be drawn cut short or read out of bounds.
         if (b && (b->w != a.w || b->h != a.h)) {
