@@ -1,7 +1,11 @@
 // The fourteen images the desktop is drawn from, and their loader.
 #include "shell/assets.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+
+#include "shell/bmpload.h"
 
 BITMAP *bg = nullptr;                // the desktop with nothing open
 BITMAP *pausebtn = nullptr;          // player bar button once the video has ended
@@ -40,18 +44,18 @@ static_assert(sizeof imageassets / sizeof imageassets[0] == IMAGECOUNT, "one row
 namespace
 {
 
+// Fields are signed 32-bit numbers in the file, or shorter ones that fit.
 int LittleEndian(const unsigned char *p, int bytes)
 {
-    int v = 0;
+    uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; i--)
         v = v << 8 | p[i];
-    return v;
+    return static_cast<int32_t>(v);
 }
 
-// The library reads a cut-off file without complaint and fills the rest with whatever it
-// finds, so check that the header promises our size and the file holds all its pixel rows.
-// It reads only bottom-up files: a top-down one (negative height) would have it ask for
-// memory of a negative size, so such a file is refused here.
+// Allegro's own reader, which takes over for files ours does not read, fills a cut-off file
+// with whatever it finds, so check that the header promises our size in 24 or 32 bits and the
+// file holds all its pixel rows. Top-down files (negative height) are ours to read.
 bool BmpIsWhole(const ImageAsset &a)
 {
     FILE *f = std::fopen(a.path, "rb");
@@ -64,7 +68,7 @@ bool BmpIsWhole(const ImageAsset &a)
     if (!gotheader || h[0] != 'B' || h[1] != 'M') return false;
     const int offset = LittleEndian(h + 10, 4);
     const int w = LittleEndian(h + 18, 4);
-    const int rows = LittleEndian(h + 22, 4);
+    const long long rows = std::llabs(LittleEndian(h + 22, 4));
     const int bpp = LittleEndian(h + 28, 2);
     const int compression = LittleEndian(h + 30, 4);
     if (w != a.w || rows != a.h || (bpp != 24 && bpp != 32) ||
@@ -79,7 +83,9 @@ bool BmpIsWhole(const ImageAsset &a)
 const char *LoadImages()
 {
     for (const ImageAsset &a : imageassets) {
-        BITMAP *b = BmpIsWhole(a) ? load_bitmap(a.path, nullptr) : nullptr;
+        // Not load_bitmap: it keeps Allegro's own reader for ".bmp" files, which a reader
+        // registered later cannot displace, and that reader needs 25-40 ms for the fourteen.
+        BITMAP *b = BmpIsWhole(a) ? LoadBmpFast(a.path, nullptr) : nullptr;
         // A picture of another size would be drawn cut short or read out of bounds.
         if (b && (b->w != a.w || b->h != a.h)) {
             destroy_bitmap(b);

@@ -1,6 +1,6 @@
 // One logic tick and one frame of the busiest scenes a run can show, headless, drawn into
-// memory bitmaps. Each scene is set up through the game's globals and put back before every
-// iteration, so every iteration does the same work.
+// memory bitmaps, and the loading of the pictures. Each scene is set up through the game's globals
+// and put back before every iteration, so every iteration does the same work.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,7 +13,9 @@
 #include "scene/endseq.h"
 #include "scene/frame.h"
 #include "scene/narration.h"
+#include "shell/assets.h"
 #include "shell/backbuf.h"
+#include "shell/bmpload.h"
 #include "shell/layout.h"
 #include "tests/bench/bench_support.h"
 
@@ -173,6 +175,17 @@ void BM_TickAndFrame(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TickAndFrame)->Unit(benchmark::kMicrosecond);
+
+// Start-up's loading of the fourteen pictures from the run folder, the files in the page cache:
+// Allegro's own reader against ours.
+void BM_LoadImages(benchmark::State &state, BITMAP *(*reader)(const char *, RGB *))
+{
+    for (auto _ : state)
+        for (const ImageAsset &a : imageassets)
+            destroy_bitmap(reader(a.path, nullptr));
+}
+BENCHMARK_CAPTURE(BM_LoadImages, allegro, load_bmp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadImages, ours, LoadBmpFast)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

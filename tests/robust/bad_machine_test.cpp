@@ -24,21 +24,18 @@ constexpr double QUITSECONDS = 5;   // from Esc to the end of the process
 const int corners[][2] = {{8, 8}, {1015, 8}, {8, 700}, {1015, 700}};
 
 // The ways an image file can be spoilt; the fourteen images take them in turn.
-enum Spoil { MISSING, EMPTY, TRUNCATED, NOTABMP, WRONGSIZE, TOPDOWN, SPOILCOUNT };
+enum Spoil { MISSING, EMPTY, TRUNCATED, NOTABMP, WRONGSIZE, PALETTED, SPOILCOUNT };
 const char *const spoilnames[SPOILCOUNT] = {"missing",   "empty",      "truncated",
-                                            "not a BMP", "wrong size", "top-down"};
+                                            "not a BMP", "wrong size", "256 colours"};
 
-constexpr int BMPHEIGHT = 22; // where a BMP header keeps the height, 32 bits little-endian
+constexpr int BMPBITS = 28; // where a BMP header keeps the bits per pixel, 16 bits little-endian
 
-// The header turned to say the rows run top first, which a BMP says with a negative height:
-// whole and of the right size, but not a layout the graphics library reads.
-std::string TopDown(std::string bytes)
+// The header turned to say 8 bits per pixel, one palette entry each: of the right size, but
+// not a picture of the colours the game draws with.
+std::string Paletted(std::string bytes)
 {
-    const unsigned char *h = reinterpret_cast<const unsigned char *>(bytes.data()) + BMPHEIGHT;
-    const unsigned height = h[0] | h[1] << 8 | h[2] << 16 | unsigned(h[3]) << 24;
-    const unsigned flipped = 0u - height;
-    for (int i = 0; i < 4; i++)
-        bytes[BMPHEIGHT + i] = static_cast<char>(flipped >> (8 * i));
+    bytes[BMPBITS] = 8;
+    bytes[BMPBITS + 1] = 0;
     return bytes;
 }
 
@@ -66,8 +63,8 @@ void SpoilImage(const std::string &run, int image, Spoil how)
         WriteBytes(path, ReadBytes(run + "/" + imageassets[other].path));
         break;
     }
-    case TOPDOWN:
-        WriteBytes(path, TopDown(bytes));
+    case PALETTED:
+        WriteBytes(path, Paletted(bytes));
         break;
     default:
         break;

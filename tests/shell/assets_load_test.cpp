@@ -2,17 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "shell/assets.h"
+#include "tests/support/files.h"
 #include "tests/support/headless.h"
 
 namespace
 {
 
-// A run folder in a temporary directory, with bmp/ copied from the real one and then spoilt.
-class BadImages : public ::testing::TestWithParam<int>
+// A run folder in a temporary directory, with bmp/ copied from the real one and then changed.
+class ImageFolder : public ::testing::Test
 {
   protected:
     std::string dir;
@@ -37,6 +40,11 @@ class BadImages : public ::testing::TestWithParam<int>
     }
 };
 
+// The same, spoilt one image at a time.
+class BadImages : public ImageFolder, public ::testing::WithParamInterface<int>
+{
+};
+
 } // namespace
 
 TEST(Images, AllFourteenLoadAtTheirSizes)
@@ -50,6 +58,31 @@ TEST(Images, AllFourteenLoadAtTheirSizes)
     }
     FreeImages();
     EXPECT_EQ(bg, nullptr);
+}
+
+// Pictures stored top-down (a negative height, first row first) load as the same pictures.
+TEST_F(ImageFolder, TopDownFilesLoadTheSame)
+{
+    ASSERT_EQ(LoadImages(), nullptr);
+    std::vector<Picture> bottomup;
+    for (const ImageAsset &a : imageassets) {
+        bottomup.push_back(Own(*a.slot));
+        *a.slot = nullptr;
+        std::string bytes = ReadBytes(a.path);
+        const int offset = (bytes[10] & 255) | (bytes[11] & 255) << 8;
+        const size_t stride = (a.w * (bytes[28] & 255) / 8 + 3) & ~3;
+        std::string flipped = bytes.substr(0, offset);
+        for (int row = a.h - 1; row >= 0; row--)
+            flipped += bytes.substr(offset + row * stride, stride);
+        const uint32_t height = -a.h;
+        for (int i = 0; i < 4; i++)
+            flipped[22 + i] = static_cast<char>(height >> (8 * i));
+        Write(a.path, flipped);
+    }
+    ASSERT_EQ(LoadImages(), nullptr);
+    for (int i = 0; i < IMAGECOUNT; i++)
+        EXPECT_TRUE(SameBitmap(*imageassets[i].slot, bottomup[i].get())) << imageassets[i].path;
+    FreeImages();
 }
 
 TEST_P(BadImages, EachSpoilingIsReportedByName)

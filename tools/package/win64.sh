@@ -30,7 +30,7 @@ LIBS=$(tools/package/winlibs.sh | tail -n 1)
 # keep what it found then in its cache.
 if [ -f "$WINBUILD/CMakeCache.txt" ]; then
     stale=$(echo "$LIBS" | tr ';' '\n' | while read -r dir; do
-        [ "$dir" -nt "$WINBUILD/CMakeCache.txt" ] && echo "$dir"
+        if [ "$dir" -nt "$WINBUILD/CMakeCache.txt" ]; then echo "$dir"; fi
     done)
     if [ -n "$stale" ] || ! grep -qxF "QZ_WINLIBS:STRING=$LIBS" "$WINBUILD/CMakeCache.txt"; then
         rm -rf "$WINBUILD"
