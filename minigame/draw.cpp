@@ -28,6 +28,11 @@ constexpr int GAMEOVERBLINK = 10;
 constexpr int RESTARTSHOWN = 150;   // together with the moment Space restarts
 constexpr double SPINRATE = 1000.0; // the angle grows with the square root of this times the ticks
 
+// The looks of the video area, as its layer remembers them; play changes every frame.
+enum Look { OPENINGCARD, TITLECARD, TITLEPROMPT, PLAYFRAME };
+
+FrameLayer video; // what the video area last showed
+
 void DrawText(BITMAP *bmp, int x, int y, int colour, const char *text)
 {
     textprintf_ex(bmp, font, x, y, colour, -1, "%s", text);
@@ -39,11 +44,29 @@ void DrawCard(int r, int g, int b, const char *title)
     DrawText(buffer, CARDTEXTX, CARDTEXTY, makecol(255, 255, 255), title);
 }
 
+bool PromptShown()
+{
+    return openingtimer > TITLEWAIT && (openingtimer / PROMPTBLINK) % 2 == 0;
+}
+
 void DrawTitle()
 {
     DrawCard(255, 5, 5, "QUIBBERZAP");
-    if (openingtimer > TITLEWAIT && (openingtimer / PROMPTBLINK) % 2 == 0)
+    if (PromptShown())
         DrawText(buffer, CARDTEXTX, PROMPTY, makecol(255, 255, 255), "press space to start");
+}
+
+Look LookNow()
+{
+    switch (gamestate) {
+    case gs_opening:
+        return OPENINGCARD;
+    case gs_title:
+        return PromptShown() ? TITLEPROMPT : TITLECARD;
+    case gs_playing:
+        break;
+    }
+    return PLAYFRAME;
 }
 
 // The crashed craft spins fast at first and slows down: the angle follows a square root.
@@ -80,6 +103,9 @@ void DrawPlay()
 
 void DrawGame()
 {
+    // A card stands still for seconds; the race moves every frame.
+    const Look look = LookNow();
+    if (!NeedsPaint(video, look, xmargin, ymargin, width, height) && look != PLAYFRAME) return;
     switch (gamestate) {
     case gs_opening:
         DrawCard(5, 5, 5, "quorvanta presents");

@@ -25,6 +25,8 @@ constexpr int ADYRANGE = 547; // ...and off the bottom one
 constexpr int LASTADMIN = 1;  // ads stop after 1:50
 constexpr int LASTADSEC = 50;
 
+FrameLayer adlayer; // the ad window as last painted
+
 bool InAdTime()
 {
     return curmins == 0 || (curmins == LASTADMIN && cursecs <= LASTADSEC);
@@ -60,7 +62,11 @@ void AdTrigger()
 
 void DrawAd()
 {
-    if (!windowvisible) return;
+    if (!windowvisible) {
+        adlayer = FrameLayer();
+        return;
+    }
+    if (!NeedsPaint(adlayer, adwindowtype, windowx, windowy, windowwidth, windowheight)) return;
     BITMAP *ad = adwindowtype == 0 ? adwindow1 : adwindow2;
     blit(ad, buffer, 0, 0, windowx, windowy, windowwidth, windowheight);
     MarkDirty(windowx, windowy, windowwidth, windowheight);

@@ -2,6 +2,7 @@
 #include "scene/chat.h"
 
 #include <allegro.h>
+#include <cstring>
 
 #include "audio/sound.h"
 #include "scene/clock.h"
@@ -64,19 +65,42 @@ static_assert(sizeof typing / sizeof typing[0] == sizeof imEntry / sizeof imEntr
 void DrawLine(int i)
 {
     const ChatLine &l = chatlines[i];
-    if (imtimer == l.frame) play_effect(l.effect);
     textprintf_ex(buffer, font, imwinx + imdisplayx, imwiny + imdisplayy + LINESPACING * i,
                   makecol(l.r, l.g, l.b), -1, "%s", imtext[i]);
 }
 
+bool TypingShown(int i)
+{
+    return imtimer > typing[i].from && imtimer <= typing[i].to;
+}
+
 // Two frames a character; one character at a time, like a person at a keyboard.
-void DrawTyping(int i)
+int TypedLetters(int i)
 {
     const int shown = (imtimer - typing[i].from) / 2;
-    for (int c = 0; c < shown && imEntry[i][c]; c++)
+    const int length = static_cast<int>(std::strlen(imEntry[i]));
+    return shown < length ? shown : length;
+}
+
+void DrawTyping(int i)
+{
+    for (int c = 0; c < TypedLetters(i); c++)
         textprintf_ex(buffer, font, imwinx + imentryx + CHARWIDTH * c, imwiny + imentryy,
                       makecol(0, 0, 0), -1, "%c", imEntry[i][c]);
 }
+
+// What the window shows: how many lines, and which entry line with how many of its letters.
+int ChatLook()
+{
+    int look = 0;
+    for (const ChatLine &l : chatlines)
+        if (imtimer >= l.frame) look++;
+    for (int i = 0; i < 2; i++)
+        if (TypingShown(i)) look += 10 * (i + 1) + 100 * TypedLetters(i);
+    return look;
+}
+
+FrameLayer chatlayer; // the chat window as last painted
 
 } // namespace
 
@@ -101,20 +125,25 @@ void ChatTrigger()
 
 void DrawChat()
 {
-    if (!IMing) return;
+    if (!IMing) {
+        chatlayer = FrameLayer();
+        return;
+    }
     imtimer++;
+    for (const ChatLine &l : chatlines)
+        if (imtimer == l.frame) play_effect(l.effect);
+    if (imtimer == CLOSEFRAME) CursorToCloseIM = true;
+    if (!NeedsPaint(chatlayer, ChatLook(), imwinx, imwiny, imwinwidth, imwinheight)) return;
+
     blit(imwindow, buffer, 0, 0, imwinx, imwiny, imwinwidth, imwinheight);
     MarkDirty(imwinx, imwiny, imwinwidth, imwinheight);
-
     // Lines and typing interleave in script order: each appears once its frame has come.
     DrawLine(0);
-    if (imtimer > typing[0].from && imtimer <= typing[0].to) DrawTyping(0);
+    if (TypingShown(0)) DrawTyping(0);
     if (imtimer >= chatlines[1].frame) DrawLine(1);
     if (imtimer >= chatlines[2].frame) DrawLine(2);
-    if (imtimer > typing[1].from && imtimer <= typing[1].to) DrawTyping(1);
+    if (TypingShown(1)) DrawTyping(1);
     if (imtimer >= chatlines[3].frame) DrawLine(3);
-
-    if (imtimer == CLOSEFRAME) CursorToCloseIM = true;
 }
 
 void HideIM()

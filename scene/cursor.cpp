@@ -17,6 +17,8 @@ namespace
 constexpr int CURSORSTEP = 5; // pixels per axis per tick
 constexpr int TOLERANCE = 4;  // within this on both axes the cursor has arrived
 
+FrameLayer pointer; // the cursor image as last painted
+
 // One move on one axis toward the target, if it is at least a step away.
 void StepAxis(int &pos, int delta, bool redraw)
 {
@@ -52,6 +54,7 @@ bool StepCursorToward(int targetx, int targety, bool redraweachmove)
 
 void DrawCursor()
 {
+    if (!NeedsPaint(pointer, 0, cursorx, cursory, cursorwidth, cursorheight)) return;
     masked_blit(cursor, buffer, 0, 0, cursorx, cursory, cursorwidth, cursorheight);
     MarkDirty(cursorx, cursory, cursorwidth, cursorheight);
 }

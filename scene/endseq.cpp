@@ -22,6 +22,8 @@ constexpr int VIDEOSECS = 10;
 constexpr int PLAINFRAMES = 14; // menu frames before the entry lights up
 constexpr int MENUFRAMES = 30;  // menu frames before the program ends
 
+FrameLayer menulayer; // the start menu as last painted
+
 } // namespace
 
 void EndOfVideo()
@@ -43,9 +45,15 @@ void StartButtonTravel()
 
 void DrawStartMenu()
 {
-    if (!gameover || MovingMouseToStartButton) return;
+    if (!gameover || MovingMouseToStartButton) {
+        menulayer = FrameLayer();
+        return;
+    }
     endtimer++;
-    BITMAP *menu = endtimer <= PLAINFRAMES ? startmenu : startmenuselected;
+    const bool selected = endtimer > PLAINFRAMES;
+    if (!NeedsPaint(menulayer, selected, startmenux, startmenuy, startmenuwidth, startmenuheight))
+        return;
+    BITMAP *menu = selected ? startmenuselected : startmenu;
     blit(menu, buffer, 0, 0, startmenux, startmenuy, startmenuwidth, startmenuheight);
     MarkDirty(startmenux, startmenuy, startmenuwidth, startmenuheight);
 }

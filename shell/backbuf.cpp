@@ -48,6 +48,18 @@ void MarkAllDirty()
     alldirty = true;
 }
 
+bool NeedsPaint(FrameLayer &layer, int look, int x, int y, int w, int h)
+{
+    bool damaged = alldirty;
+    for (int i = 0; i < dirtycount && !damaged; i++) {
+        const Rect &d = dirty[i];
+        damaged = d.x < x + w && x < d.x + d.w && d.y < y + h && y < d.y + d.h;
+    }
+    if (!damaged && layer.look == look && layer.x == x && layer.y == y) return false;
+    layer = {look, x, y};
+    return true;
+}
+
 void PresentFrame(BITMAP *target)
 {
     if (alldirty) {

@@ -254,7 +254,7 @@ TEST_F(Drawing, PictureFreezesOnceTheVideoEnded)
     EXPECT_TRUE(VideoAreaIs(before.get()));
 }
 
-TEST_F(Drawing, VideoAreaReachesTheScreenEveryFrame)
+TEST_F(Drawing, EachLookOfTheVideoAreaReachesTheScreen)
 {
     Bitmap screenshot(create_bitmap(screenwidth, screenheight));
     for (GameState s : {gs_opening, gs_title, gs_playing}) {

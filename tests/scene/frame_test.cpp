@@ -1,11 +1,20 @@
 // The order of one frame: each layer over the one before, the cursor on top, then the copy.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 #include "scene/ads.h"
 #include "scene/chat.h"
 #include "scene/cursor.h"
 #include "scene/endseq.h"
 #include "scene/frame.h"
+#include "minigame/game.h"
+#include "shell/startup.h"
 #include "shell/assets.h"
 #include "shell/backbuf.h"
 #include "shell/layout.h"
@@ -53,3 +62,151 @@ TEST(Frame, OnlyWhatChangedIsCopiedYetTheScreenMatchesTheBuffer)
         ASSERT_TRUE(SameBitmap(screen, buffer)) << "frame " << i;
     }
 }
+
+namespace
+{
+
+const Rgb MARKER{1, 2, 3}; // a colour no layer paints
+
+void Scribble(BITMAP *bmp, int x, int y, int w, int h)
+{
+    rectfill(bmp, x, y, x + w - 1, y + h - 1, makecol(MARKER.r, MARKER.g, MARKER.b));
+}
+
+bool AllMarker(BITMAP *bmp, int x, int y, int w, int h)
+{
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++)
+            if (!(PixelAt(bmp, i, j) == MARKER)) return false;
+    return true;
+}
+
+} // namespace
+
+TEST(Frame, AStillPictureIsNeitherPaintedNorCopiedAgain)
+{
+    StartScene();
+    ShowDesktop();
+    windowvisible = true; // an ad over the video picture, the cursor over both
+    windowx = 300;
+    windowy = 300;
+    cursorx = 320;
+    cursory = 320;
+    DoLogic();
+    DrawEverything();
+
+    // Nothing changed: no layer paints and nothing is copied.
+    Scribble(buffer, xmargin, ymargin, 10, 10);
+    Scribble(screen, 0, 0, screenwidth, screenheight);
+    DrawEverything();
+    EXPECT_TRUE(AllMarker(screen, 0, 0, screenwidth, screenheight));
+    EXPECT_TRUE(AllMarker(buffer, xmargin, ymargin, 10, 10)) << "the card was painted again";
+
+    // A cursor step cuts into the video picture and the ad: both are painted whole again,
+    // the cursor at its new place over them, and only those reach the screen.
+    Scribble(screen, 0, 0, screenwidth, screenheight);
+    EraseCursor();
+    cursorx += 5;
+    DrawEverything();
+    EXPECT_FALSE(AllMarker(buffer, xmargin, ymargin, 10, 10));
+    EXPECT_TRUE(SameRect(screen, buffer, xmargin, ymargin, width, height));
+    EXPECT_TRUE(SameRect(screen, buffer, windowx, windowy, windowwidth, windowheight));
+    for (int y = 0; y < cursorheight; y++)
+        for (int x = 0; x < cursorwidth; x++)
+            if (!(PixelAt(cursor, x, y) == Rgb{255, 0, 255})) {
+                ASSERT_EQ(PixelAt(screen, cursorx + x, cursory + y), PixelAt(cursor, x, y));
+            }
+    EXPECT_TRUE(AllMarker(screen, 0, 0, xmargin, screenheight));
+}
+
+namespace
+{
+
+// One run of the whole video, played as a player might (start, steer, crash, restart) and
+// drawn every `ticksperframe` ticks; returns a checksum of the buffer after each frame. With
+// `paintall`, every layer is made to paint in every frame, as if none ever stood still.
+std::vector<uint64_t> FrameSums(int ticksperframe, bool played, bool paintall)
+{
+    std::vector<uint64_t> sums;
+    for (int tick = 0; !RunIsOver() && tick < 5000; tick++) {
+        key[KEY_SPACE] = played && gamestate != gs_playing && tick % 40 == 0;
+        key[KEY_UP] = played && tick / 25 % 3 == 0;
+        key[KEY_DOWN] = played && tick / 25 % 3 == 1;
+        DoLogic();
+        if (tick % ticksperframe) continue;
+        if (paintall) MarkAllDirty();
+        DrawEverything();
+        uint64_t sum = 0;
+        for (int y = 0; y < screenheight; y++) {
+            const auto *row = reinterpret_cast<const uint32_t *>(buffer->line[y]);
+            for (int x = 0; x < screenwidth; x++)
+                sum = (sum ^ row[x]) * 0x100000001b3ULL;
+        }
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
+struct RunCase {
+    int ticksperframe;
+    bool played;
+};
+
+class StillLayers : public testing::TestWithParam<RunCase>
+{
+};
+
+} // namespace
+
+// Layers that stand still skip their paint; the buffer must come out the same in every frame
+// as when all of them paint. The same run is made twice from one start, in two processes.
+TEST_P(StillLayers, EveryFrameAsIfEveryLayerPainted)
+{
+    StartScene();
+    ShowDesktop();
+    srand(777);
+    int pipefd[2];
+    ASSERT_EQ(pipe(pipefd), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipefd[0]);
+        const std::vector<uint64_t> sums =
+            FrameSums(GetParam().ticksperframe, GetParam().played, true);
+        const size_t n = sums.size();
+        bool ok = write(pipefd[1], &n, sizeof n) == sizeof n;
+        ok = ok && write(pipefd[1], sums.data(), n * sizeof sums[0]) ==
+                       static_cast<ssize_t>(n * sizeof sums[0]);
+        _exit(ok ? 0 : 1);
+    }
+    close(pipefd[1]);
+    const std::vector<uint64_t> sums =
+        FrameSums(GetParam().ticksperframe, GetParam().played, false);
+    EXPECT_TRUE(RunIsOver());
+    EXPECT_TRUE(SameBitmap(screen, buffer));
+
+    size_t n = 0;
+    ASSERT_EQ(read(pipefd[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
+    std::vector<uint64_t> expected(n);
+    size_t got = 0;
+    while (got < n * sizeof expected[0]) {
+        const ssize_t r = read(pipefd[0], reinterpret_cast<char *>(expected.data()) + got,
+                               n * sizeof expected[0] - got);
+        ASSERT_GT(r, 0);
+        got += static_cast<size_t>(r);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(sums.size(), expected.size());
+    for (size_t i = 0; i < sums.size(); i++)
+        ASSERT_EQ(sums[i], expected[i]) << "frame " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, StillLayers,
+                         testing::Values(RunCase{1, false}, RunCase{3, false}, RunCase{1, true},
+                                         RunCase{2, true}),
+                         [](const testing::TestParamInfo<RunCase> &info) {
+                             return std::string(info.param.played ? "played" : "unattended") +
+                                    "_every_" + std::to_string(info.param.ticksperframe);
+                         });
