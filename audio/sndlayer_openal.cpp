@@ -434,6 +434,13 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
         attrs.push_back(ALC_FREQUENCY);
         attrs.push_back(system->settings.samplerate);
     }
+    // The banks' volumes keep the mix under full scale: the loudest clip, effect and music
+    // would peak together at under 0.75 on a channel. So OpenAL Soft's limiter would never
+    // act, yet its logarithm and exponential of every sample were over half the mixer's time.
+    if (alcIsExtensionPresent(system->device, "ALC_SOFT_output_limiter")) {
+        attrs.push_back(ALC_OUTPUT_LIMITER_SOFT);
+        attrs.push_back(ALC_FALSE);
+    }
     attrs.push_back(0);
     system->context = alcCreateContext(system->device, attrs.data());
     if (!system->context) {

@@ -336,6 +336,56 @@ TEST_F(Output, EachBankSoundsAtItsVolume)
     ExpectEachBankAtItsVolume(Stretches(out, &rate, &length));
 }
 
+// The loudest sample of every .wav or .ogg file in a folder, on any channel.
+double LoudestSampleIn(const fs::path &folder, const std::string &extension)
+{
+    double loudest = 0;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != extension) continue;
+        SF_INFO info = {};
+        for (float v : Samples(entry.path(), &info))
+            loudest = std::max(loudest, (double)std::fabs(v));
+    }
+    return loudest;
+}
+
+// OpenAL Soft's limiter is off, so the mix must never reach full scale on its own: the game's
+// loudest effect, clip and music, each at its bank's volume and placed as the layer places it,
+// stay under it on a channel even if their peaks met in one sample.
+TEST_F(Output, TheLoudestOfEveryBankTogetherStayUnderFullScale)
+{
+    WriteFirstSoundOfEachBank(); // tones peaking at 0.5, and a module
+    init_sound();
+    PlayEachBankFullThenAtItsVolume();
+    release_sound();
+
+    SF_INFO info = {};
+    const std::vector<float> mix = Samples(out, &info);
+    int rate = 0;
+    double length = 0;
+    const std::vector<Stretch> s = Stretches(out, &rate, &length);
+    ASSERT_EQ(s.size(), 6u);
+    auto peak = [&](const Stretch &st) {
+        double p = 0;
+        const auto from = (size_t)(st.start * rate) * info.channels;
+        const auto to = std::min(mix.size(), (size_t)(st.end * rate) * info.channels);
+        for (size_t i = from; i < to; i++)
+            p = std::max(p, (double)std::fabs(mix[i]));
+        return p;
+    };
+    // Output peak per unit of a file's own peak, bank by bank; a module at full volume takes
+    // its channels as they are.
+    const double effectgain = peak(s[1]) / 0.5;
+    const double musicgain = peak(s[3]) / peak(s[2]);
+    const double narrationgain = peak(s[5]) / 0.5;
+
+    const fs::path game = fs::path(QZ_RUNDIR) / "sound";
+    const double loudest = LoudestSampleIn(game, ".wav") * effectgain + 1.0 * musicgain +
+                           LoudestSampleIn(game, ".ogg") * narrationgain;
+    EXPECT_LT(loudest, 0.95) << "effects x" << effectgain << ", music x" << musicgain
+                             << ", narration x" << narrationgain;
+}
+
 TEST_F(Output, MusicLoopsPastItsEndAndFallsSilentWhenStopped)
 {
     constexpr int rows = 4;
