@@ -103,9 +103,10 @@ void DrawPlay()
 
 void DrawGame()
 {
-    // A card stands still for seconds; the race moves every frame.
+    // A card stands still for seconds; the race moves every frame, so it is painted whole.
     const Look look = LookNow();
-    if (!NeedsPaint(video, look, xmargin, ymargin, width, height) && look != PLAYFRAME) return;
+    if (look == PLAYFRAME) video = FrameLayer();
+    if (!BeginPaint(video, look, xmargin, ymargin, width, height)) return;
     switch (gamestate) {
     case gs_opening:
         DrawCard(5, 5, 5, "quorvanta presents");
@@ -117,5 +118,5 @@ void DrawGame()
         DrawPlay();
         break;
     }
-    MarkDirty(xmargin, ymargin, width, height);
+    EndPaint();
 }

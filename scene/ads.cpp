@@ -66,10 +66,10 @@ void DrawAd()
         adlayer = FrameLayer();
         return;
     }
-    if (!NeedsPaint(adlayer, adwindowtype, windowx, windowy, windowwidth, windowheight)) return;
+    if (!BeginPaint(adlayer, adwindowtype, windowx, windowy, windowwidth, windowheight)) return;
     BITMAP *ad = adwindowtype == 0 ? adwindow1 : adwindow2;
     blit(ad, buffer, 0, 0, windowx, windowy, windowwidth, windowheight);
-    MarkDirty(windowx, windowy, windowwidth, windowheight);
+    EndPaint();
 }
 
 void HideAd()

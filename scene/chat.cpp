@@ -133,10 +133,9 @@ void DrawChat()
     for (const ChatLine &l : chatlines)
         if (imtimer == l.frame) play_effect(l.effect);
     if (imtimer == CLOSEFRAME) CursorToCloseIM = true;
-    if (!NeedsPaint(chatlayer, ChatLook(), imwinx, imwiny, imwinwidth, imwinheight)) return;
+    if (!BeginPaint(chatlayer, ChatLook(), imwinx, imwiny, imwinwidth, imwinheight)) return;
 
     blit(imwindow, buffer, 0, 0, imwinx, imwiny, imwinwidth, imwinheight);
-    MarkDirty(imwinx, imwiny, imwinwidth, imwinheight);
     // Lines and typing interleave in script order: each appears once its frame has come.
     DrawLine(0);
     if (TypingShown(0)) DrawTyping(0);
@@ -144,6 +143,7 @@ void DrawChat()
     if (imtimer >= chatlines[2].frame) DrawLine(2);
     if (TypingShown(1)) DrawTyping(1);
     if (imtimer >= chatlines[3].frame) DrawLine(3);
+    EndPaint();
 }
 
 void HideIM()

@@ -54,7 +54,7 @@ bool StepCursorToward(int targetx, int targety, bool redraweachmove)
 
 void DrawCursor()
 {
-    if (!NeedsPaint(pointer, 0, cursorx, cursory, cursorwidth, cursorheight)) return;
+    if (!BeginPaint(pointer, 0, cursorx, cursory, cursorwidth, cursorheight)) return;
     masked_blit(cursor, buffer, 0, 0, cursorx, cursory, cursorwidth, cursorheight);
-    MarkDirty(cursorx, cursory, cursorwidth, cursorheight);
+    EndPaint();
 }

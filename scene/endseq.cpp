@@ -51,11 +51,11 @@ void DrawStartMenu()
     }
     endtimer++;
     const bool selected = endtimer > PLAINFRAMES;
-    if (!NeedsPaint(menulayer, selected, startmenux, startmenuy, startmenuwidth, startmenuheight))
+    if (!BeginPaint(menulayer, selected, startmenux, startmenuy, startmenuwidth, startmenuheight))
         return;
     BITMAP *menu = selected ? startmenuselected : startmenu;
     blit(menu, buffer, 0, 0, startmenux, startmenuy, startmenuwidth, startmenuheight);
-    MarkDirty(startmenux, startmenuy, startmenuwidth, startmenuheight);
+    EndPaint();
 }
 
 bool RunIsOver()

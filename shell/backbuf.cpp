@@ -1,5 +1,8 @@
 // The back buffer, the mini-game canvas, and the copy of changed areas to the screen.
 #include "shell/backbuf.h"
+
+#include <algorithm>
+
 #include "shell/layout.h"
 #include "shell/screen.h"
 
@@ -19,6 +22,7 @@ constexpr int MAXDIRTY = 64;
 Rect dirty[MAXDIRTY];  // rectangles changed since the last PresentFrame
 int dirtycount = 0;    // entries of dirty in use
 bool alldirty = false; // the whole buffer must be copied
+Rect painting;         // what the layer being painted may change
 
 } // namespace
 
@@ -48,16 +52,32 @@ void MarkAllDirty()
     alldirty = true;
 }
 
-bool NeedsPaint(FrameLayer &layer, int look, int x, int y, int w, int h)
+bool BeginPaint(FrameLayer &layer, int look, int x, int y, int w, int h)
 {
-    bool damaged = alldirty;
-    for (int i = 0; i < dirtycount && !damaged; i++) {
-        const Rect &d = dirty[i];
-        damaged = d.x < x + w && x < d.x + d.w && d.y < y + h && y < d.y + d.h;
+    Rect r = {x, y, w, h};
+    if (!alldirty && layer.look == look && layer.x == x && layer.y == y) {
+        int left = x + w, top = y + h, right = x, bottom = y; // bounds of the cuts, empty so far
+        for (int i = 0; i < dirtycount; i++) {
+            const Rect &d = dirty[i];
+            if (d.x >= x + w || x >= d.x + d.w || d.y >= y + h || y >= d.y + d.h) continue;
+            left = std::min(left, std::max(d.x, x));
+            top = std::min(top, std::max(d.y, y));
+            right = std::max(right, std::min(d.x + d.w, x + w));
+            bottom = std::max(bottom, std::min(d.y + d.h, y + h));
+        }
+        r = {left, top, right - left, bottom - top};
     }
-    if (!damaged && layer.look == look && layer.x == x && layer.y == y) return false;
+    if (r.w <= 0 || r.h <= 0) return false;
     layer = {look, x, y};
+    painting = r;
+    set_clip_rect(buffer, r.x, r.y, r.x + r.w - 1, r.y + r.h - 1);
     return true;
+}
+
+void EndPaint()
+{
+    set_clip_rect(buffer, 0, 0, buffer->w - 1, buffer->h - 1);
+    MarkDirty(painting.x, painting.y, painting.w, painting.h);
 }
 
 void PresentFrame(BITMAP *target)

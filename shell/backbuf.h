@@ -15,17 +15,24 @@ void MarkAllDirty();
 
 // A layer that each frame shows (the video picture, a window, the start menu, the cursor) and
 // what it last painted where. Painted again over itself a layer would change nothing, so it
-// paints only when what it shows or where changed, or something drawn since cut into it.
+// paints whole only when what it shows or where changed, and otherwise only the part that
+// something drawn since cut into.
 struct FrameLayer {
     int look = -1;    // what it painted, in its own terms; -1 for nothing yet
     int x = 0, y = 0; // where
 };
 
-// True when `layer` must paint `look` at (x, y, w, h) in this frame: its look or place
-// changed, or a rectangle marked since the last PresentFrame meets it (a tick's restore, or a
-// layer beneath painted in this frame). The layer then counts as painted. Called by the
-// frame's layers before they draw; a hidden layer resets itself to FrameLayer().
-bool NeedsPaint(FrameLayer &layer, int look, int x, int y, int w, int h);
+// Opens the painting of `layer` showing `look` at (x, y, w, h) in this frame and clips the
+// back buffer to what must be painted: all of it when its look or place changed, else the
+// bounds of the rectangles marked since the last PresentFrame that meet it (a tick's restore,
+// a layer beneath painted in this frame). False, with nothing opened, when that is nothing.
+// Called by the frame's layers, which then draw whole and call EndPaint; a hidden layer resets
+// itself to FrameLayer().
+bool BeginPaint(FrameLayer &layer, int look, int x, int y, int w, int h);
+
+// Lifts the clip and marks what BeginPaint opened as changed. Called after each BeginPaint
+// that returned true.
+void EndPaint();
 
 // Shows every rectangle marked since the last call on `target` (the screen in the game, a
 // memory bitmap in tests), 1:1 or scaled to fill it as ShowRect does, then forgets them.

@@ -83,7 +83,7 @@ bool AllMarker(BITMAP *bmp, int x, int y, int w, int h)
 
 } // namespace
 
-TEST(Frame, AStillPictureIsNeitherPaintedNorCopiedAgain)
+TEST(Frame, StillLayersPaintOnlyWhatWasCutInto)
 {
     StartScene();
     ShowDesktop();
@@ -102,21 +102,23 @@ TEST(Frame, AStillPictureIsNeitherPaintedNorCopiedAgain)
     EXPECT_TRUE(AllMarker(screen, 0, 0, screenwidth, screenheight));
     EXPECT_TRUE(AllMarker(buffer, xmargin, ymargin, 10, 10)) << "the card was painted again";
 
-    // A cursor step cuts into the video picture and the ad: both are painted whole again,
-    // the cursor at its new place over them, and only those reach the screen.
+    // A cursor step cuts into the ad over the video picture: the ad is painted again where the
+    // cursor was, the cursor where it is now, and only that reaches the screen.
     Scribble(screen, 0, 0, screenwidth, screenheight);
+    const int oldx = cursorx;
     EraseCursor();
     cursorx += 5;
     DrawEverything();
-    EXPECT_FALSE(AllMarker(buffer, xmargin, ymargin, 10, 10));
-    EXPECT_TRUE(SameRect(screen, buffer, xmargin, ymargin, width, height));
-    EXPECT_TRUE(SameRect(screen, buffer, windowx, windowy, windowwidth, windowheight));
-    for (int y = 0; y < cursorheight; y++)
-        for (int x = 0; x < cursorwidth; x++)
-            if (!(PixelAt(cursor, x, y) == Rgb{255, 0, 255})) {
-                ASSERT_EQ(PixelAt(screen, cursorx + x, cursory + y), PixelAt(cursor, x, y));
-            }
-    EXPECT_TRUE(AllMarker(screen, 0, 0, xmargin, screenheight));
+    EXPECT_EQ(PixelAt(buffer, oldx, cursory),
+              PixelAt(adwindow1, oldx - windowx, cursory - windowy));
+    EXPECT_TRUE(SameRect(screen, buffer, oldx, cursory, cursorwidth + 5, cursorheight));
+    EXPECT_TRUE(AllMarker(screen, 0, 0, screenwidth, cursory));
+    EXPECT_TRUE(AllMarker(screen, 0, cursory + cursorheight, screenwidth,
+                          screenheight - cursory - cursorheight));
+    EXPECT_TRUE(AllMarker(screen, 0, cursory, oldx, cursorheight));
+    EXPECT_TRUE(AllMarker(screen, cursorx + cursorwidth, cursory,
+                          screenwidth - cursorx - cursorwidth, cursorheight));
+    EXPECT_TRUE(AllMarker(buffer, xmargin, ymargin, 10, 10)) << "the card was painted again";
 }
 
 namespace
