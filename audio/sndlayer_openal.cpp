@@ -470,7 +470,9 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
 // A worker a core; with none to be had, the caller's thread loads the sound itself.
 static void StartWorker(SndSystem *system, SndSound *sound, const std::string &path, Hold &hold)
 {
-    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), MAXWORKERS));
+    // Asked once: each answer reads a file, and this runs under the lock for every sound.
+    static const unsigned cores =
+        std::max(1u, std::min(std::thread::hardware_concurrency(), MAXWORKERS));
     try {
         if (system->workers.size() < cores) system->workers.emplace_back(WorkerMain, system);
     } catch (const std::exception &) {

@@ -1,4 +1,4 @@
-// An empty Allegro program: the X11 system, keyboard, the game's window and a 30 Hz timer, and
+// An empty Allegro program: the X11 system, keyboard, the game's screen mode and a 30 Hz timer, and
 // a loop that naps 3 ms at a time until a tick is pending, as the game's loop does, but then
 // does no work. What it costs is what the design costs before a game on it does anything;
 // measure_run.sh sets it beside the game's figures.
@@ -33,7 +33,10 @@ int main(int argc, char **argv)
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) return EXIT_FAILURE;
     install_keyboard();
     set_color_depth(32);
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOWW, WINDOWH, 0, 0) != 0) return EXIT_FAILURE;
+    // The game's own choice: full screen, else a window.
+    if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, WINDOWW, WINDOWH, 0, 0) != 0 &&
+        set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOWW, WINDOWH, 0, 0) != 0)
+        return EXIT_FAILURE;
     install_timer();
     install_int_ex(Count, TIMERPERIOD);
     // Counted in ticks, as the game counts its time.
