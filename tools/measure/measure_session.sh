@@ -39,7 +39,7 @@ spread() {
 
 echo "Session on $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $(date -u '+%F %H:%M UTC')"
 "$here/measure_run.sh" -s "$startups" "$@" >"$work/startups.txt" 2>/dev/null
-grep -A1 'exec_to_first_frame\|main_to_sounds_loaded' "$work/startups.txt"
+grep -A1 ' (ms) ' "$work/startups.txt"
 
 : >"$work/rounds.txt"
 for r in $(seq "$rounds"); do
