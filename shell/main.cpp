@@ -47,17 +47,25 @@ bool EnterDesktopSize()
 }
 
 // Full screen at 32 bits, or a window of the picture's size where full screen is refused.
-void EnterGraphicsMode()
+bool SetGraphicsMode()
 {
     set_color_depth(32);
-    if (EnterDesktopSize()) return;
-    if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, screenwidth, screenheight, 0, 0) == 0) return;
+    if (EnterDesktopSize()) return true;
+    if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, screenwidth, screenheight, 0, 0) == 0) return true;
     for (const int *driver = WindowDrivers(); *driver; driver++)
         if (set_gfx_mode(*driver, screenwidth, screenheight, 0, 0) == 0) {
             set_window_title(WINDOWTITLE);
-            return;
+            return true;
         }
-    Fail("cannot set the 1024x768 32-bit graphics mode, full screen or windowed", allegro_error);
+    return false;
+}
+
+void EnterGraphicsMode()
+{
+    if (!SetGraphicsMode())
+        Fail("cannot set the 1024x768 32-bit graphics mode, full screen or windowed",
+             allegro_error);
+    WatchScreen();
 }
 
 // When no system driver starts, the library usually leaves its error text empty; the display
@@ -121,6 +129,7 @@ void Logic()
 
 void Frame()
 {
+    if (ScreenLost()) MarkAllDirty();
     DrawEverything();
     MeasureFrameDone();
 }

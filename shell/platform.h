@@ -9,3 +9,11 @@ const int *WindowDrivers();
 // Tells the player why the game cannot start, in words they can act on: always on standard
 // error, and in a message box where the system has one. Called by main's start-up failures.
 void ShowStartupFailure(const char *text);
+
+// Starts watching for the screen losing what it shows, as a full-screen picture does on
+// Windows when the player switches away and back. Called by start-up once the mode is set.
+void WatchScreen();
+
+// True, once, after the screen lost what it showed: the whole picture must reach it again.
+// Called by main before each frame.
+bool ScreenLost();

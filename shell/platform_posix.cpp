@@ -20,3 +20,11 @@ void ShowStartupFailure(const char *text)
 {
     std::fprintf(stderr, "quibberzap: %s\n", text);
 }
+
+// X11 keeps the picture in the game's own image and shows it again by itself.
+void WatchScreen() {}
+
+bool ScreenLost()
+{
+    return false;
+}

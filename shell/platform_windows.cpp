@@ -5,6 +5,7 @@
 #include <allegro.h>
 #include <winalleg.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace
@@ -15,6 +16,13 @@ namespace
 constexpr int windowdrivers[] = {GFX_DIRECTX_WIN, GFX_GDI, 0};
 
 constexpr char boxtitle[] = "QUIBBERZAP cannot start";
+
+std::atomic<bool> switchedin{false}; // set on the library's window thread, read by the frame
+
+void SwitchedIn()
+{
+    switchedin = true;
+}
 
 } // namespace
 
@@ -31,4 +39,16 @@ void ShowStartupFailure(const char *text)
     // waiting for a click the player cannot make.
     if (gfx_driver) set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     MessageBoxA(nullptr, text, boxtitle, MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
+// A full-screen DirectX picture is gone when the player comes back from another program, and
+// the game only copies what changed.
+void WatchScreen()
+{
+    set_display_switch_callback(SWITCH_IN, SwitchedIn);
+}
+
+bool ScreenLost()
+{
+    return switchedin.exchange(false);
 }
