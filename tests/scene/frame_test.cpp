@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -153,6 +154,12 @@ struct RunCase {
     int ticksperframe;
     bool played;
 };
+
+void PrintTo(const RunCase &c, std::ostream *os)
+{
+    *os << (c.played ? "played" : "unattended") << ", a frame every " << c.ticksperframe
+        << " ticks";
+}
 
 class StillLayers : public testing::TestWithParam<RunCase>
 {
