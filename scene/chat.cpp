@@ -84,7 +84,8 @@ int TypedLetters(int i)
 
 void DrawTyping(int i)
 {
-    for (int c = 0; c < TypedLetters(i); c++)
+    const int letters = TypedLetters(i);
+    for (int c = 0; c < letters; c++)
         textprintf_ex(buffer, font, imwinx + imentryx + CHARWIDTH * c, imwiny + imentryy,
                       makecol(0, 0, 0), -1, "%c", imEntry[i][c]);
 }

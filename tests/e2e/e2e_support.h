@@ -34,8 +34,7 @@ class Game
 };
 
 // A scratch folder with an OpenAL Soft configuration that sends the game's mixed output to a
-// WAV file in real time instead of to a sound card. Give the game "ALSOFT_CONF=" + conf() and
-// "ALSOFT_DRIVERS=" (that variable would override the configuration's choice of output).
+// WAV file in real time instead of to a sound card.
 class WaveOutput
 {
   public:
@@ -43,6 +42,12 @@ class WaveOutput
     explicit WaveOutput(const std::string &keepas = "");
     ~WaveOutput();
     std::string conf() const { return dir + "/alsoft.conf"; }
+    // The game's environment for `display` and this recording: ALSOFT_DRIVERS is removed, since
+    // it would override the configuration's choice of output.
+    std::vector<std::string> GameEnv(const std::string &display) const
+    {
+        return {"DISPLAY=" + display, "ALSOFT_CONF=" + conf(), "ALSOFT_DRIVERS="};
+    }
     std::string wav() const { return dir + "/out.wav"; }
     // OpenAL Soft fills in the RIFF header's length only when the device is closed, which only
     // the sound system's release does.

@@ -63,7 +63,7 @@ TEST_P(FillScreen, DesktopFillsTheScreenBetweenBlackBarsAndEscQuits)
     VirtualDisplay x(d.size);
     ASSERT_TRUE(x.ok());
     WaveOutput sound;
-    Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + sound.conf(), "ALSOFT_DRIVERS="});
+    Game game(RunDir(), sound.GameEnv(x.name()));
     Sleep(1.0);
     ASSERT_TRUE(game.Running()) << game.Output();
     Picture shot = Own(Screenshot(x.name()));

@@ -273,7 +273,7 @@ TEST(PlayedRun, FromTheOpeningCardToTheStartMenuWithSound)
     ASSERT_TRUE(x.ok());
     Watch watch(x.name());
     Moments moments;
-    Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + rec.conf(), "ALSOFT_DRIVERS="});
+    Game game(RunDir(), rec.GameEnv(x.name()));
 
     // The opening card: "quorvanta presents" in white on (5, 5, 5) for the first five seconds.
     // An ad that opens at once may hide the text for all of them.

@@ -39,8 +39,7 @@ TEST(Install, TheLauncherStartsTheGameFromTheRootFolder)
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
     WaveOutput sound;
-    Game game("/", {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + sound.conf(), "ALSOFT_DRIVERS="},
-              {stage.dir + "/usr/bin/quibberzap"});
+    Game game("/", sound.GameEnv(x.name()), {stage.dir + "/usr/bin/quibberzap"});
     Sleep(1.0);
     ASSERT_TRUE(game.Running()) << game.Output();
 

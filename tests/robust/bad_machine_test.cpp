@@ -222,7 +222,7 @@ TEST(BadMachine, ClosingTheWindowEndsTheGameAsEscDoes)
     KeyboardGrab grab(x.name());
     ASSERT_TRUE(grab.ok());
     WaveOutput sound;
-    Game game(RunDir(), {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + sound.conf(), "ALSOFT_DRIVERS="});
+    Game game(RunDir(), sound.GameEnv(x.name()));
     ASSERT_TRUE(RunsFor(game, x, 0.5)) << game.Output();
     ASSERT_TRUE(AskToClose(x.name(), "QUIBBERZAP"));
     EXPECT_EQ(game.WaitExit(QUITSECONDS), 0) << game.Output();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -182,10 +183,10 @@ TEST_P(StillLayers, EveryFrameAsIfEveryLayerPainted)
         close(pipefd[0]);
         const std::vector<uint64_t> sums =
             FrameSums(GetParam().ticksperframe, GetParam().played, true);
-        const size_t n = sums.size();
-        bool ok = write(pipefd[1], &n, sizeof n) == sizeof n;
-        ok = ok && write(pipefd[1], sums.data(), n * sizeof sums[0]) ==
-                       static_cast<ssize_t>(n * sizeof sums[0]);
+        FILE *out = fdopen(pipefd[1], "wb");
+        const bool ok = out &&
+                        fwrite(sums.data(), sizeof sums[0], sums.size(), out) == sums.size() &&
+                        fclose(out) == 0;
         _exit(ok ? 0 : 1);
     }
     close(pipefd[1]);
@@ -194,16 +195,13 @@ TEST_P(StillLayers, EveryFrameAsIfEveryLayerPainted)
     EXPECT_TRUE(RunIsOver());
     EXPECT_TRUE(SameBitmap(screen, buffer));
 
-    size_t n = 0;
-    ASSERT_EQ(read(pipefd[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
-    std::vector<uint64_t> expected(n);
-    size_t got = 0;
-    while (got < n * sizeof expected[0]) {
-        const ssize_t r = read(pipefd[0], reinterpret_cast<char *>(expected.data()) + got,
-                               n * sizeof expected[0] - got);
-        ASSERT_GT(r, 0);
-        got += static_cast<size_t>(r);
-    }
+    // The child's sums, read to the end of the pipe.
+    FILE *in = fdopen(pipefd[0], "rb");
+    ASSERT_NE(in, nullptr);
+    std::vector<uint64_t> expected;
+    for (uint64_t sum; fread(&sum, sizeof sum, 1, in) == 1;)
+        expected.push_back(sum);
+    fclose(in);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
