@@ -1,4 +1,4 @@
-// Sound files to 16-bit samples: libsndfile for WAV and Ogg Vorbis, libopenmpt for modules.
+// Sound files to 16-bit samples: libsndfile for WAV and Ogg Vorbis, libopenmpt for XM modules.
 #include "audio/decode.h"
 
 #include <libopenmpt/libopenmpt.h>
@@ -40,9 +40,7 @@ static bool HasExtension(const char *path, const char *ext)
 
 bool IsModule(const char *path)
 {
-    for (const char *ext : {".xm", ".mod", ".s3m", ".it"})
-        if (HasExtension(path, ext)) return true;
-    return false;
+    return HasExtension(path, ".xm");
 }
 
 static uint32_t Le32(const unsigned char *p)
@@ -55,9 +53,11 @@ static unsigned Le16(const unsigned char *p)
     return p[0] | p[1] << 8;
 }
 
-// libsndfile shortens a cut WAV to the samples that are there, so the length that the RIFF
-// header promises is checked against the file's.
-static bool RiffIsWhole(const char *path)
+// libsndfile tells a file's format by its content, from the dozens it reads, and shortens a cut
+// WAV to the samples that are there. So before any of its parsers sees a file, the file's head
+// must be the one its name promises: a RIFF WAVE whose stated length the file holds, or an Ogg
+// page. Any other name is no sampled sound of the game's.
+static bool HeadMatchesName(const char *path)
 {
     FILE *f = fopen(path, "rb");
     if (!f) return false;
@@ -65,17 +65,19 @@ static bool RiffIsWhole(const char *path)
     const bool gotheader = fread(h, 1, sizeof h, f) == sizeof h;
     const long size = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
     fclose(f);
-    return gotheader && memcmp(h, "RIFF", 4) == 0 && memcmp(h + 8, "WAVE", 4) == 0 &&
-           (long long)Le32(h + 4) + 8 <= size;
+    if (!gotheader) return false;
+    if (HasExtension(path, ".wav"))
+        return memcmp(h, "RIFF", 4) == 0 && memcmp(h + 8, "WAVE", 4) == 0 &&
+               (long long)Le32(h + 4) + 8 <= size;
+    return HasExtension(path, ".ogg") && memcmp(h, "OggS", 4) == 0;
 }
 
-// The name gives the format; a file that is something else is as broken as a cut one.
-static bool SampledMatchesName(const char *path, const SF_INFO &info)
+// And what libsndfile then found must be what the name says: WAV, or Vorbis in Ogg.
+static bool FormatMatchesName(const char *path, const SF_INFO &info)
 {
     const int type = info.format & SF_FORMAT_TYPEMASK;
-    if (HasExtension(path, ".wav")) return type == SF_FORMAT_WAV && RiffIsWhole(path);
-    if (HasExtension(path, ".ogg")) return type == SF_FORMAT_OGG;
-    return true;
+    if (HasExtension(path, ".wav")) return type == SF_FORMAT_WAV;
+    return type == SF_FORMAT_OGG && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS;
 }
 
 // libopenmpt plays a cut module with the missing patterns and samples left silent, so the XM
@@ -110,9 +112,10 @@ static bool XmIsWhole(const std::vector<char> &data)
     return pos <= size;
 }
 
-// WAV, Ogg Vorbis and whatever else libsndfile reads, mono or stereo.
+// WAV or Ogg Vorbis, mono or stereo.
 static SndResult DecodeSampled(const char *path, Pcm *pcm)
 {
+    if (!HeadMatchesName(path)) return SND_ERR_FILE;
     SF_INFO info = {};
     SNDFILE *file = sf_open(path, SFM_READ, &info);
     if (!file) return SND_ERR_FILE;
@@ -120,7 +123,7 @@ static SndResult DecodeSampled(const char *path, Pcm *pcm)
     if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate < MINRATE ||
         info.samplerate > MAXRATE ||
         info.frames > (sf_count_t)(MAXSOUNDSECONDS * info.samplerate) ||
-        !SampledMatchesName(path, info))
+        !FormatMatchesName(path, info))
         result = SND_ERR_FILE;
     if (result == SND_OK && !GrowPcm(pcm, (size_t)info.frames * info.channels))
         result = SND_ERR_MEMORY;
@@ -193,9 +196,7 @@ static SndResult RenderModule(openmpt_module *mod, Pcm *pcm)
 
 SndResult ReadModule(const char *path, std::vector<char> *data)
 {
-    if (!ReadWholeFile(path, data)) return SND_ERR_FILE;
-    if (HasExtension(path, ".xm") && !XmIsWhole(*data)) return SND_ERR_FILE;
-    return SND_OK;
+    return ReadWholeFile(path, data) && XmIsWhole(*data) ? SND_OK : SND_ERR_FILE;
 }
 
 static SndResult DecodeModule(const char *path, Pcm *pcm)

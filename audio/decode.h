@@ -30,14 +30,14 @@ struct Pcm {
     ~Pcm();
 };
 
-// True when the name says tracker module (.xm, .mod, .s3m, .it).
+// True when the name says tracker module: .xm, the one kind the game plays.
 // Called by the layers' CreateSound.
 bool IsModule(const char *path);
 
 // The whole file, or false when it is missing, empty or unreadable. Called by ReadModule.
 bool ReadWholeFile(const char *path, std::vector<char> *data);
 
-// A module's bytes, read whole and checked to hold every part its headers promise.
+// An XM module's bytes, read whole and checked to hold every part its headers promise.
 // Called by DecodeModule, and by a layer that plays modules live.
 SndResult ReadModule(const char *path, std::vector<char> *data);
 
@@ -47,6 +47,7 @@ SndResult ReadModule(const char *path, std::vector<char> *data);
 // that plays modules live.
 openmpt_module *OpenModule(const std::vector<char> &data);
 
-// A whole file decoded: SND_ERR_FILE when it is missing, cut, spoilt or not what its name says,
-// SND_ERR_MEMORY when its samples do not fit. Called by the layers' CreateSound.
+// A whole file decoded: SND_ERR_FILE when it is missing, cut, spoilt or not what its name says
+// (.wav, .ogg for Ogg Vorbis, .xm), SND_ERR_MEMORY when its samples do not fit. No library
+// parser sees a file whose head does not match its name. Called by the layers' CreateSound.
 SndResult Decode(const char *path, Pcm *pcm);

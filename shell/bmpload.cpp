@@ -1,4 +1,4 @@
-// Reading BMP pictures straight into 32-bit bitmaps, with Allegro's own reader as the fallback.
+// The game's one BMP reader: the few plain layouts its pictures use, straight into 32-bit bitmaps.
 #include "shell/bmpload.h"
 
 #include <algorithm>
@@ -11,32 +11,27 @@ namespace
 {
 
 constexpr int FILEHEADER = 14;                      // "BM", file size, reserved, pixel offset
-constexpr long WINHEADER = 40;                      // the Windows info header
-constexpr long OS2HEADER = 12;                      // the old OS/2 one, left to Allegro
-constexpr int HEADERBYTES = FILEHEADER + WINHEADER; // where Allegro starts looking for pixels
+constexpr uint32_t WINHEADER = 40;                  // the Windows info header, the only one read
+constexpr int HEADERBYTES = FILEHEADER + WINHEADER; // where the palette or the masks begin
 constexpr int MASKBYTES = 12;                       // red, green and blue masks of a bit-field file
 constexpr uint32_t RGBPIXELS = 0;                   // uncompressed
 constexpr uint32_t BITFIELDS = 3;                   // uncompressed, with colour masks
-constexpr uint32_t REDMASK32 = 0xff0000;            // the only 32-bit masks Allegro reads
-constexpr uint32_t BLUEMASK32 = 0x0000ff;
+constexpr uint32_t REDMASK = 0xff0000;              // the one set of masks read: plain BGRX
+constexpr uint32_t GREENMASK = 0x00ff00;
+constexpr uint32_t BLUEMASK = 0x0000ff;
 // Allegro sizes a bitmap's memory in an int, so a larger picture than this would wrap it.
 constexpr long long MAXSIDE = 16384;
 constexpr long long MAXPIXELS = 1LL << 26;
 constexpr long long CHUNKBYTES = 64 * 1024; // pixel rows read at a time
 
-enum class Reader { Ours, Allegro, None };
-
-// What the header says, and who reads the pixels.
+// Where the pixels are and how they lie, once the header has been found good.
 struct Plan {
-    Reader reader;
     long long width, rows;
     bool topdown;
-    int bytesperpixel; // 3 or 4, when ours
+    int bytesperpixel; // 3 or 4
     long long start;   // of the first pixel row in the file
     long long stride;  // bytes per row, padded to four
 };
-
-constexpr Plan NOBODY = {Reader::None, 0, 0, false, 0, 0, 0};
 
 uint32_t Le(const unsigned char *p, int bytes)
 {
@@ -52,54 +47,32 @@ bool SensibleSize(long long width, long long rows)
            width * rows <= MAXPIXELS;
 }
 
-// Allegro converts a 24-bit picture to the current depth only when its conversion flags allow
-// it; otherwise it hands back a 24-bit bitmap, and so must we.
-bool DepthIsOurs(int bpp)
+// `got` header bytes were read from a file of `filesize` bytes. True, with the plan filled in,
+// only for a layout this reader knows whose every pixel row is in the file.
+bool Examine(const unsigned char *h, size_t got, long long filesize, Plan *p)
 {
-    return get_color_depth() == 32 && (bpp == 32 || (get_color_conversion() & COLORCONV_24_TO_32));
-}
-
-// `got` header bytes were read from a file of `filesize` bytes.
-Plan Examine(const unsigned char *h, size_t got, long long filesize)
-{
-    if (got < FILEHEADER + 4 || h[0] != 'B' || h[1] != 'M') return NOBODY;
-    const uint32_t infosize = Le(h + FILEHEADER, 4);
-    if (infosize == OS2HEADER) {
-        if (got < FILEHEADER + OS2HEADER) return NOBODY;
-        const bool fits = SensibleSize(Le(h + 18, 2), Le(h + 20, 2));
-        return fits ? Plan{Reader::Allegro, 0, 0, false, 0, 0, 0} : NOBODY;
-    }
-    if (infosize != WINHEADER || got < HEADERBYTES) return NOBODY;
-
-    Plan p = NOBODY;
-    p.width = static_cast<int32_t>(Le(h + 18, 4));
-    const long long height = static_cast<int32_t>(Le(h + 22, 4));
-    p.topdown = height < 0;
-    p.rows = p.topdown ? -height : height;
+    if (got < HEADERBYTES || h[0] != 'B' || h[1] != 'M' || Le(h + FILEHEADER, 4) != WINHEADER)
+        return false;
     const int bpp = static_cast<int>(Le(h + 28, 2));
     const uint32_t compression = Le(h + 30, 4);
-    if (!SensibleSize(p.width, p.rows)) return NOBODY;
-    p.stride = (p.width * bpp + 31) / 32 * 4;
-    // Allegro skips the palette up to the stated offset, but never starts before the header's
-    // end; a bit-field file's pixels follow its masks, whatever the offset says.
-    p.start = std::max<long long>(Le(h + 10, 4), HEADERBYTES);
+    const bool plain = compression == RGBPIXELS && (bpp == 24 || bpp == 32);
+    const bool masked = compression == BITFIELDS && bpp == 32 && got >= HEADERBYTES + MASKBYTES &&
+                        Le(h + HEADERBYTES, 4) == REDMASK &&
+                        Le(h + HEADERBYTES + 4, 4) == GREENMASK &&
+                        Le(h + HEADERBYTES + 8, 4) == BLUEMASK;
+    if (!plain && !masked) return false;
 
-    bool ours = compression == RGBPIXELS && (bpp == 24 || bpp == 32);
-    if (compression == BITFIELDS && bpp == 32) {
-        if (got < HEADERBYTES + MASKBYTES) return NOBODY;
-        ours = Le(h + HEADERBYTES, 4) == REDMASK32 && Le(h + HEADERBYTES + 8, 4) == BLUEMASK32;
-        p.start = HEADERBYTES + MASKBYTES;
-    }
-    // A cut-off picture would come back with its last rows made up.
-    if ((ours || compression == RGBPIXELS) && filesize < p.start + p.stride * p.rows) return NOBODY;
-    if (ours && DepthIsOurs(bpp)) {
-        p.reader = Reader::Ours;
-        p.bytesperpixel = bpp / 8;
-        return p;
-    }
-    // Allegro takes a negative height for a huge positive one where a long has 64 bits.
-    p.reader = p.topdown ? Reader::None : Reader::Allegro;
-    return p;
+    p->width = static_cast<int32_t>(Le(h + 18, 4));
+    const long long height = static_cast<int32_t>(Le(h + 22, 4));
+    p->topdown = height < 0;
+    p->rows = p->topdown ? -height : height;
+    if (!SensibleSize(p->width, p->rows)) return false;
+    p->bytesperpixel = bpp / 8;
+    p->stride = (p->width * bpp + 31) / 32 * 4;
+    // The pixels may not overlap the header or the masks, nor run past the end of the file.
+    p->start = Le(h + 10, 4);
+    const long long headerend = masked ? HEADERBYTES + MASKBYTES : HEADERBYTES;
+    return p->start >= headerend && p->start + p->stride * p->rows <= filesize;
 }
 
 // Packs `count` of the file's blue-green-red rows, from row `first` on, into the bitmap's rows:
@@ -119,7 +92,7 @@ void PackRows(const Plan &p, const unsigned char *pixels, long long first, long 
 
 // The rows pass through a small buffer that stays in the cache and in the heap, rather than a
 // copy of the whole file in fresh pages.
-BITMAP *ReadOurs(FILE *f, const Plan &p)
+BITMAP *ReadPixels(FILE *f, const Plan &p)
 {
     const long long chunkrows = std::max(1LL, CHUNKBYTES / p.stride);
     std::unique_ptr<unsigned char[]> pixels(new (std::nothrow) unsigned char[chunkrows * p.stride]);
@@ -147,11 +120,10 @@ BITMAP *LoadBmpFast(const char *path, RGB *pal)
     const size_t got = std::fread(h, 1, sizeof h, f);
     const bool sized = std::fseek(f, 0, SEEK_END) == 0;
     const long long filesize = sized ? std::ftell(f) : -1;
-    const Plan p = Examine(h, got, filesize);
-    BITMAP *bmp = p.reader == Reader::Ours ? ReadOurs(f, p) : nullptr;
+    Plan p;
+    BITMAP *bmp = Examine(h, got, filesize, &p) ? ReadPixels(f, p) : nullptr;
     std::fclose(f);
-    if (p.reader == Reader::Allegro) return load_bmp(path, pal);
-    // As Allegro does for every picture it does not read into 256 colours.
+    // As Allegro's readers do for every picture that is not read into 256 colours.
     if (bmp && pal) generate_332_palette(pal);
     return bmp;
 }
