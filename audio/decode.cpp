@@ -81,15 +81,21 @@ static bool FormatMatchesName(const char *path, const SF_INFO &info)
 }
 
 // libopenmpt plays a cut module with the missing patterns and samples left silent, so the XM
-// layout is walked to see that every part its headers promise is in the file.
+// layout is walked to see that every part its headers promise is in the file. Counts beyond
+// the format's own limits are refused first: with parts of no length, 65535 instruments of
+// 65535 samples each would keep this walk going for minutes.
 static bool XmIsWhole(const std::vector<char> &data)
 {
-    constexpr size_t SIZEFIELD = 60;   // the header's own length is counted from here
-    constexpr size_t FIXEDHEADER = 80; // up to and including the instrument count
+    constexpr size_t SIZEFIELD = 60;         // the header's own length is counted from here
+    constexpr size_t FIXEDHEADER = 80;       // up to and including the instrument count
+    constexpr unsigned MAXPATTERNS = 256;    // in a module
+    constexpr unsigned MAXINSTRUMENTS = 128; // in a module
+    constexpr unsigned MAXSAMPLES = 16;      // in an instrument
     const unsigned char *p = (const unsigned char *)data.data();
     const uint64_t size = data.size();
     if (size < FIXEDHEADER || memcmp(p, "Extended Module: ", 17) != 0) return false;
     const unsigned patterns = Le16(p + 70), instruments = Le16(p + 72);
+    if (patterns > MAXPATTERNS || instruments > MAXINSTRUMENTS) return false;
     uint64_t pos = SIZEFIELD + Le32(p + SIZEFIELD);
     auto has = [&](uint64_t bytes) { return pos + bytes <= size; };
     for (unsigned i = 0; i < patterns; i++) {
@@ -99,7 +105,7 @@ static bool XmIsWhole(const std::vector<char> &data)
     for (unsigned i = 0; i < instruments; i++) {
         if (!has(29)) return false;
         const unsigned samples = Le16(p + pos + 27);
-        if (samples && !has(33)) return false;
+        if (samples > MAXSAMPLES || (samples && !has(33))) return false;
         const uint64_t sampleheader = samples ? Le32(p + pos + 29) : 0;
         pos += Le32(p + pos);
         uint64_t sampledata = 0;

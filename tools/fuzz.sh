@@ -36,7 +36,7 @@ for t in $targets; do
         -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$work/crashes/" "$@" "$work/corpus" "$build/fuzz/seeds/$t" \
         "tests/fuzz/regressions/$t" >"$work/log" 2>&1; then
-        grep -E '^#[0-9]+ +DONE' "$work/log" | tail -1
+        grep -E '^#[0-9]+[[:space:]]+DONE' "$work/log" | tail -1
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$work/log"
     else
         status=1
