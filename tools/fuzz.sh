@@ -7,12 +7,14 @@
 #   QZ_FUZZ_SECONDS  time per target (default 60)
 #   QZ_FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 10)
 #   QZ_FUZZ_TARGETS  which targets (default: bmp wav ogg xm)
+#   QZ_FUZZ_RSS_MB   memory a target's process may reach (default 8192)
 # Extra arguments go to every libFuzzer run, e.g. -fork=2 for two processes a target.
 set -e
 cd "$(dirname "$0")/.."
 seconds=${QZ_FUZZ_SECONDS:-60}
 timeout=${QZ_FUZZ_TIMEOUT:-10}
 targets=${QZ_FUZZ_TARGETS:-bmp wav ogg xm}
+rss=${QZ_FUZZ_RSS_MB:-8192}
 build=build-fuzz
 
 all=""
@@ -22,7 +24,9 @@ QZ_BUILD=$build QZ_EXTRA_PACKAGES="clang libclang-rt-14-dev" \
     QZ_TARGETS="fuzz_seed_files$all" tools/setup.sh
 
 # The leaks of libraries that the sanitizer build's suite passes over, and stack traces for
-# undefined behaviour.
+# undefined behaviour. One of those leaks, libvorbis's stream info, comes with every Ogg file
+# that libsndfile gives up on: 5.8 KB an input, so the process may grow by gigabytes while no
+# single allocation passes 2 GB.
 export LSAN_OPTIONS="suppressions=$PWD/tests/robust/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
@@ -33,7 +37,7 @@ for t in $targets; do
     rm -f "$work/crashes"/*
     echo "== fuzzing $t for ${seconds}s"
     if "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" \
-        -rss_limit_mb=2048 -print_final_stats=1 \
+        -malloc_limit_mb=2048 -rss_limit_mb="$rss" -print_final_stats=1 \
         -artifact_prefix="$work/crashes/" "$@" "$work/corpus" "$build/fuzz/seeds/$t" \
         "tests/fuzz/regressions/$t" >"$work/log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE' "$work/log" | tail -1
