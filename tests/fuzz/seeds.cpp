@@ -7,6 +7,7 @@
 
 #include "tests/support/bmpfiles.h"
 #include "tests/support/sounds.h"
+#include "tools/music/xm.h"
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,7 @@ const BmpSeed bmpseeds[] = {
     {"32bit-topdown", {2, 3, 32, true}},
     {"32bit-bitfields", {3, 2, 32, false, true}},
     {"8bit-palette", {4, 2, 8}},
+    {"24bit-two-reads", {200, 120, 24}}, // more rows than the reader takes in one read
 };
 
 // One sample layout libsndfile reads from the file type, and its name.
@@ -64,6 +66,45 @@ struct XmSeed {
     std::string bytes;
 };
 
+// A module with what the game's music uses: two channels and patterns, a looped instrument with
+// an envelope and vibrato, a one-shot one, arpeggio, key-off by note and by effect.
+std::string GameLikeXm()
+{
+    XmModule m;
+    m.name = "seed";
+    m.channels = 2;
+    m.speed = 3;
+    m.order = {0, 1, 0};
+    XmPattern first{4, std::vector<XmCell>(8)};
+    first.cells[0] = {XM_NOTE_C4, 1, XM_VOLUME_SET + 40, XM_EFFECT_ARPEGGIO, 0x37};
+    first.cells[1] = {XM_NOTE_C4 + 7, 2, 0, 0, 0};
+    first.cells[4] = {XM_NOTE_OFF, 0, 0, 0, 0};
+    first.cells[7] = {0, 0, 0, XM_EFFECT_KEYOFF, 2};
+    m.patterns = {first, XmPattern{2, std::vector<XmCell>(4)}};
+    XmInstrument square;
+    square.name = "square";
+    for (int i = 0; i < 32; i++)
+        square.sample.data.push_back(i < 16 ? 12000 : -12000);
+    square.sample.looplength = 32;
+    square.envelope.count = 3;
+    square.envelope.tick[1] = 4;
+    square.envelope.tick[2] = 12;
+    square.envelope.volume[0] = 64;
+    square.envelope.volume[1] = 48;
+    square.envelope.sustain = 1;
+    square.vibdepth = 4;
+    square.vibrate = 8;
+    XmInstrument click;
+    click.name = "click";
+    click.sample.data = {0, 20000, -15000, 9000, -4000, 1000, 0};
+    click.sample.relnote = 12;
+    click.sample.finetune = -20;
+    click.sample.panning = 40;
+    m.instruments = {square, click};
+    const std::vector<uint8_t> bytes = EncodeXm(m);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 bool Write(const fs::path &path, const std::string &bytes)
 {
     FILE *f = std::fopen(path.c_str(), "wb");
@@ -94,6 +135,7 @@ int main(int argc, char **argv)
     const XmSeed xmseeds[] = {
         {"one-pattern", TinyXm(4)},
         {"held-loop", TinyXm(2, PANLEFT, true)},
+        {"game-like", GameLikeXm()},
     };
     for (const XmSeed &s : xmseeds)
         ok = Write(out / "xm" / (std::string(s.name) + ".xm"), s.bytes) && ok;

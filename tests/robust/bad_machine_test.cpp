@@ -24,11 +24,13 @@ constexpr double QUITSECONDS = 5;   // from Esc to the end of the process
 const int corners[][2] = {{8, 8}, {1015, 8}, {8, 700}, {1015, 700}};
 
 // The ways an image file can be spoilt; the fourteen images take them in turn.
-enum Spoil { MISSING, EMPTY, TRUNCATED, NOTABMP, WRONGSIZE, PALETTED, SPOILCOUNT };
-const char *const spoilnames[SPOILCOUNT] = {"missing",   "empty",      "truncated",
-                                            "not a BMP", "wrong size", "256 colours"};
+enum Spoil { MISSING, EMPTY, TRUNCATED, NOTABMP, WRONGSIZE, PALETTED, RUNLENGTH, SPOILCOUNT };
+const char *const spoilnames[SPOILCOUNT] = {"missing",    "empty",       "truncated", "not a BMP",
+                                            "wrong size", "256 colours", "RLE8"};
 
-constexpr int BMPBITS = 28; // where a BMP header keeps the bits per pixel, 16 bits little-endian
+constexpr int BMPBITS = 28;        // where a BMP header keeps the bits per pixel, 16 bits
+constexpr int BMPCOMPRESSION = 30; // and how the pixels are coded, 32 bits; both little-endian
+constexpr char RLE8 = 1;           // 8 bits a pixel in runs
 
 // The header turned to say 8 bits per pixel, one palette entry each: of the right size, but
 // not a picture of the colours the game draws with.
@@ -66,6 +68,14 @@ void SpoilImage(const std::string &run, int image, Spoil how)
     case PALETTED:
         WriteBytes(path, Paletted(bytes));
         break;
+    case RUNLENGTH: {
+        // Of the right size and in the coding that Allegro's own reader overruns its bitmap
+        // with, the pixels read as runs.
+        std::string runs = Paletted(bytes);
+        runs[BMPCOMPRESSION] = RLE8;
+        WriteBytes(path, runs);
+        break;
+    }
     default:
         break;
     }
