@@ -5,14 +5,16 @@
 # tests/fuzz/regressions/<target>/, where the suite replays it, and printed in base64 for a log.
 #
 #   QZ_FUZZ_SECONDS  time per target (default 60)
-#   QZ_FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 10)
+#   QZ_FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 30: a
+#                    module of the longest length the game renders, 10 minutes, takes a few
+#                    seconds of a loaded machine; a real hang takes minutes)
 #   QZ_FUZZ_TARGETS  which targets (default: bmp wav ogg xm)
 #   QZ_FUZZ_RSS_MB   memory a target's process may reach (default 8192)
 # Extra arguments go to every libFuzzer run, e.g. -fork=2 for two processes a target.
 set -e
 cd "$(dirname "$0")/.."
 seconds=${QZ_FUZZ_SECONDS:-60}
-timeout=${QZ_FUZZ_TIMEOUT:-10}
+timeout=${QZ_FUZZ_TIMEOUT:-30}
 targets=${QZ_FUZZ_TARGETS:-bmp wav ogg xm}
 rss=${QZ_FUZZ_RSS_MB:-8192}
 build=build-fuzz

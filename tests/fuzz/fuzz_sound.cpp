@@ -14,10 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!path) std::abort();
     Pcm pcm;
     if (Decode(path, &pcm) != SND_OK) return 0;
-    // A layer copies every decoded sample: each must lie inside the room the decoder took.
-    if (pcm.count > pcm.capacity || pcm.channels < 1 || pcm.channels > 2) std::abort();
-    volatile int16_t last = 0;
-    for (size_t i = 0; i < pcm.count; i++)
-        last = last ^ pcm.samples[i];
+    // A layer copies every decoded sample: the last must lie inside the room the decoder took,
+    // which ends against a page no one may touch.
+    if (pcm.count == 0 || pcm.count > pcm.capacity || pcm.channels < 1 || pcm.channels > 2)
+        std::abort();
+    volatile int16_t last = pcm.samples[pcm.count - 1];
+    (void)last;
     return 0;
 }
