@@ -42,7 +42,8 @@ for t in $targets; do
         -malloc_limit_mb=2048 -rss_limit_mb="$rss" -print_final_stats=1 \
         -artifact_prefix="$work/crashes/" "$@" "$work/corpus" "$build/fuzz/seeds/$t" \
         "tests/fuzz/regressions/$t" >"$work/log" 2>&1; then
-        grep -E '^#[0-9]+[[:space:]]+DONE' "$work/log" | tail -1
+        # The last figures: a plain run's DONE line, or the parent's in fork mode.
+        grep -E '^#[0-9]+([[:space:]]+DONE|: cov)' "$work/log" | tail -1
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$work/log"
     else
         status=1
