@@ -110,18 +110,23 @@ static bool XmIsWhole(const std::vector<char> &data)
     return pos <= size;
 }
 
+// What the headers of a sampled sound say is one we play: mono or stereo, of a sane rate and
+// length, and of the format its name gives.
+static bool SampledIsPlayable(const char *path, const SF_INFO &info)
+{
+    return info.frames > 0 && info.channels >= 1 && info.channels <= 2 &&
+           info.samplerate >= MINRATE && info.samplerate <= MAXRATE &&
+           info.frames <= (sf_count_t)(MAXSOUNDSECONDS * info.samplerate) &&
+           SampledMatchesName(path, info);
+}
+
 // WAV, Ogg Vorbis and whatever else libsndfile reads, mono or stereo.
 static SndResult DecodeSampled(const char *path, Pcm *pcm)
 {
     SF_INFO info = {};
     SNDFILE *file = sf_open(path, SFM_READ, &info);
     if (!file) return SND_ERR_FILE;
-    SndResult result = SND_OK;
-    if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate < MINRATE ||
-        info.samplerate > MAXRATE ||
-        info.frames > (sf_count_t)(MAXSOUNDSECONDS * info.samplerate) ||
-        !SampledMatchesName(path, info))
-        result = SND_ERR_FILE;
+    SndResult result = SampledIsPlayable(path, info) ? SND_OK : SND_ERR_FILE;
     if (result == SND_OK && !GrowPcm(pcm, (size_t)info.frames * info.channels))
         result = SND_ERR_MEMORY;
     if (result == SND_OK) {
@@ -216,6 +221,49 @@ SndResult Decode(const char *path, Pcm *pcm)
 {
     try {
         return IsModule(path) ? DecodeModule(path, pcm) : DecodeSampled(path, pcm);
+    } catch (const std::bad_alloc &) {
+        return SND_ERR_MEMORY;
+    }
+}
+
+unsigned Milliseconds(size_t frames, int rate)
+{
+    return rate > 0 ? (unsigned)(frames * 1000ull / (unsigned)rate) : 0;
+}
+
+// libsndfile reads the frame count from the headers (for Ogg Vorbis, from the last page's
+// position); libopenmpt works a song's length out from its patterns without rendering it.
+static SndResult MeasureSampled(const char *path, unsigned *ms)
+{
+    SF_INFO info = {};
+    SNDFILE *file = sf_open(path, SFM_READ, &info);
+    if (!file) return SND_ERR_FILE;
+    const bool playable = SampledIsPlayable(path, info);
+    sf_close(file);
+    if (!playable) return SND_ERR_FILE;
+    *ms = Milliseconds((size_t)info.frames, info.samplerate);
+    return SND_OK;
+}
+
+static SndResult MeasureModule(const char *path, unsigned *ms)
+{
+    openmpt_module *mod = nullptr;
+    {
+        std::vector<char> data;
+        if (ReadModule(path, &data) != SND_OK) return SND_ERR_FILE;
+        mod = OpenModule(data);
+    }
+    if (!mod) return SND_ERR_FILE;
+    const double seconds = std::fmin(openmpt_module_get_duration_seconds(mod), MAXSOUNDSECONDS);
+    openmpt_module_destroy(mod);
+    *ms = (unsigned)(seconds * 1000);
+    return SND_OK;
+}
+
+SndResult Measure(const char *path, unsigned *ms)
+{
+    try {
+        return IsModule(path) ? MeasureModule(path, ms) : MeasureSampled(path, ms);
     } catch (const std::bad_alloc &) {
         return SND_ERR_MEMORY;
     }

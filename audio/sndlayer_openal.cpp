@@ -59,6 +59,7 @@ struct Job {
 // One system: the settings given before Init, then the open output, its voices and threads.
 struct SndSystem {
     SndSettings settings; // what the banks asked for before Init
+    bool mute = false;    // Init found no output: sounds are measured, never played
     ALCdevice *device = nullptr;
     ALCcontext *context = nullptr;      // non-null while initialised
     std::vector<ALuint> sources;        // one source per voice
@@ -86,6 +87,7 @@ struct SndSound {
     unsigned mode = 0;         // SND_LOOP_NORMAL loops every later play
     LoadState state = LOADING; // the rest is the worker's until this leaves LOADING
     SndResult result = SND_OK; // why it failed to load
+    unsigned length = 0;       // milliseconds of one play
     ALuint buffer = 0;         // the whole sound; 0 for a module played live
     // A module played live: its file, and its opening rendered once.
     std::shared_ptr<const std::vector<char>> module;
@@ -213,6 +215,7 @@ static SndResult LoadModule(SndSound *sound, const char *path)
     if (ReadModule(path, &bytes) != SND_OK) return SND_ERR_FILE;
     openmpt_module *mod = OpenModule(bytes);
     if (!mod) return SND_ERR_FILE;
+    sound->length = (unsigned)(openmpt_module_get_duration_seconds(mod) * 1000);
     std::vector<int16_t> head(HEADFRAMES * STEREO);
     const size_t got =
         openmpt_module_read_interleaved_stereo(mod, MODULERATE, HEADFRAMES, head.data());
@@ -237,6 +240,7 @@ static SndResult LoadSampled(SndSound *sound, const char *path)
     Pcm pcm;
     const SndResult decoded = Decode(path, &pcm);
     if (decoded != SND_OK) return decoded;
+    sound->length = Milliseconds(pcm.count / pcm.channels, pcm.rate);
     return MakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
 }
 
@@ -425,8 +429,12 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
 {
     if (!system || system->context || maxchannels <= 0 || maxchannels > MAXVOICES)
         return SND_ERR_INVALID_PARAM;
+    system->mute = false;
     system->device = alcOpenDevice(nullptr);
-    if (!system->device) return SND_ERR_OUTPUT_INIT;
+    if (!system->device) {
+        system->mute = true;
+        return SND_ERR_OUTPUT_INIT;
+    }
 
     // OpenAL Soft gives at least 256 sources; ask for more only when the pool needs them.
     std::vector<ALCint> attrs = {ALC_MONO_SOURCES, maxchannels};
@@ -446,6 +454,7 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     if (!system->context) {
         alcCloseDevice(system->device);
         system->device = nullptr;
+        system->mute = true;
         return SND_ERR_OUTPUT_INIT;
     }
     alcMakeContextCurrent(system->context);
@@ -490,19 +499,42 @@ static void StartWorker(SndSystem *system, SndSound *sound, const std::string &p
     system->loading--;
 }
 
+// A mute system's sound is only measured, on the caller's thread: its headers are quick to read.
+static SndResult MakeMuteSound(SndSystem *system, SndSound *s, const char *path)
+{
+    const SndResult measured = Measure(path, &s->length);
+    if (measured != SND_OK) return measured;
+    s->state = LOADED;
+    Hold hold(system->lock);
+    try {
+        system->sounds.push_back(s);
+    } catch (const std::bad_alloc &) {
+        return SND_ERR_MEMORY;
+    }
+    return SND_OK;
+}
+
 // Loading is queued for the workers; FMOD_Sound_Ready tells how it went.
 SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned mode, void *,
                                   SndSound **sound)
 {
     if (sound) *sound = nullptr;
     if (!system || !path || !sound) return SND_ERR_INVALID_PARAM;
-    if (!system->context) return SND_ERR_NOT_READY;
+    if (!system->context && !system->mute) return SND_ERR_NOT_READY;
     SndSound *s = new (std::nothrow) SndSound;
     if (s) {
         s->sys = system;
         s->mode = mode;
     }
     if (!s) return SND_ERR_MEMORY;
+    if (!system->context) {
+        const SndResult made = MakeMuteSound(system, s, path);
+        if (made == SND_OK)
+            *sound = s;
+        else
+            delete s;
+        return made;
+    }
     Hold hold(system->lock);
     try {
         system->sounds.reserve(system->sounds.size() + 1);
@@ -539,6 +571,15 @@ SndResult FMOD_Sound_Ready(SndSound *sound)
     return WaitLoaded(sound, hold);
 }
 
+SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengthtype)
+{
+    if (!sound || !length || lengthtype != SND_TIMEUNIT_MS) return SND_ERR_INVALID_PARAM;
+    Hold hold(sound->sys->lock);
+    const SndResult loaded = WaitLoaded(sound, hold);
+    if (loaded == SND_OK) *length = sound->length;
+    return loaded;
+}
+
 // Queues the module's opening at once and wakes the feeder for the rest.
 static SndResult StartModule(SndSystem *system, int voice, SndSound *sound)
 {
@@ -572,6 +613,7 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
     if (!system->context) return SND_ERR_NOT_READY;
     const SndResult loaded = WaitLoaded(sound, hold);
     if (loaded != SND_OK) return loaded;
+    if (!sound->buffer && !sound->head) return SND_ERR_NOT_READY; // made while mute
     MakeCurrent(system);
     const int count = (int)system->sources.size();
     int voice = channelid;
