@@ -1,0 +1,168 @@
+// Captions: the narrator's line at the foot of the video picture while its clip plays.
+#include "scene/captions.h"
+
+#include <allegro.h>
+
+#include <cstring>
+
+#include "shell/backbuf.h"
+
+bool captions = false; // captions are shown; the player's choice for this run, off at start
+
+namespace
+{
+
+constexpr int CHARWIDTH = 8;   // the built-in font's cell
+constexpr int BANDALPHA = 160; // of 255: the band keeps 3/8 of the picture's light
+static_assert(CAPTIONCOLUMNS * CHARWIDTH <= width - 2 * CAPTIONPADX);
+
+// The caption follows the narration whether or not it is shown, so that turning captions on
+// shows the line being spoken.
+int captionclip = -1; // the clip being spoken; -1 for none
+int captionage;       // logic ticks since it started
+int captionticks;     // its length in logic ticks
+int startsseen;       // narration_starts when the captions last looked
+bool ckeyheld;        // C was held at the last tick
+FrameLayer band;      // what the band last painted
+
+// What the band shows now.
+struct Shown {
+    int look = -1; // the clip and page, as the band's layer remembers them; -1: no band
+    int count = 0; // lines
+    CaptionLine lines[CAPTIONLINES];
+};
+
+// The next line of `text` from `pos`: as many whole words as fit, a word too long for any
+// line cut where the line ends. Returns where the line after it may start, or -1 at the end.
+int NextLine(const char *text, int pos, CaptionLine *line)
+{
+    while (text[pos] == ' ')
+        pos++;
+    if (!text[pos]) return -1;
+    int length = (int)strlen(text + pos);
+    if (length > CAPTIONCOLUMNS) {
+        int cut = CAPTIONCOLUMNS; // a space here ends a line that fills the width
+        while (cut > 0 && text[pos + cut] != ' ')
+            cut--;
+        length = cut > 0 ? cut : CAPTIONCOLUMNS;
+    }
+    const int next = pos + length;
+    while (text[pos + length - 1] == ' ')
+        length--;
+    *line = {pos, length};
+    return next;
+}
+
+// Milliseconds to logic ticks, rounded up: the caption goes with the first tick after the
+// clip has ended.
+int TicksOf(unsigned ms)
+{
+    return (int)(((unsigned long long)ms * updates_per_second + 999) / 1000);
+}
+
+// The page shown `captionage` ticks into the clip: each page for the share of the clip that
+// its characters are of the text, as the narrator reads at an even pace.
+Shown ShownNow()
+{
+    Shown shown;
+    if (!captions || captionclip < 0) return shown;
+    const char *text = captiontext[captionclip];
+    const long long total = (long long)strlen(text);
+    for (int page = 0;; page++) {
+        shown.count = CaptionPage(text, page, shown.lines);
+        CaptionLine next[CAPTIONLINES];
+        const bool last = CaptionPage(text, page + 1, next) == 0;
+        const long long end = last ? total : next[0].start;
+        if (last || (long long)captionage * total < (long long)captionticks * end) {
+            shown.look = shown.count ? captionclip + NARRATIONCOUNT * page : -1;
+            return shown;
+        }
+    }
+}
+
+// Whatever the band showed before a change stays in the back buffer until the video picture
+// is painted over it, so a change of caption marks the band's room for that; the band is then
+// painted once over a fresh picture, never over itself.
+void Reshow(int lookbefore)
+{
+    if (ShownNow().look != lookbefore)
+        MarkDirty(xmargin, ymargin + height - CAPTIONMAXHEIGHT, width, CAPTIONMAXHEIGHT);
+}
+
+void FollowNarration()
+{
+    if (narration_starts != startsseen) {
+        startsseen = narration_starts;
+        captionclip = narration_clip;
+        captionage = 0;
+        captionticks = captionclip >= 0 ? TicksOf(narration_length[captionclip]) : 0;
+    } else if (captionclip >= 0) {
+        captionage++;
+    }
+    if (narration_clip < 0 || captionage >= captionticks) captionclip = -1;
+}
+
+} // namespace
+
+int CaptionPage(const char *text, int page, CaptionLine lines[CAPTIONLINES])
+{
+    int pos = 0;
+    for (int i = 0; i < page * CAPTIONLINES && pos >= 0; i++) {
+        CaptionLine skipped;
+        pos = NextLine(text, pos, &skipped);
+    }
+    int count = 0;
+    while (count < CAPTIONLINES && pos >= 0) {
+        pos = NextLine(text, pos, &lines[count]);
+        if (pos >= 0) count++;
+    }
+    return count;
+}
+
+void SetCaptions(bool on)
+{
+    const int before = ShownNow().look;
+    captions = on;
+    Reshow(before);
+}
+
+void ToggleCaptions()
+{
+    SetCaptions(!captions);
+}
+
+// C toggles on the tick it goes down, so holding it toggles once.
+void CaptionTick()
+{
+    const int before = ShownNow().look;
+    if (key[KEY_C] && !ckeyheld) captions = !captions;
+    ckeyheld = key[KEY_C];
+    FollowNarration();
+    Reshow(before);
+}
+
+void DrawCaption()
+{
+    const Shown shown = ShownNow();
+    if (shown.look < 0) {
+        band = FrameLayer();
+        return;
+    }
+    const int h = CaptionBandHeight(shown.count);
+    const int y = ymargin + height - h;
+    if (!BeginPaint(band, shown.look, xmargin, y, width, h)) return;
+    set_trans_blender(0, 0, 0, BANDALPHA);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    rectfill(buffer, xmargin, y, xmargin + width - 1, y + h - 1, makecol(0, 0, 0));
+    solid_mode();
+    const char *text = captiontext[captionclip];
+    const int white = makecol(255, 255, 255);
+    for (int i = 0; i < shown.count; i++) {
+        char line[CAPTIONCOLUMNS + 1];
+        memcpy(line, text + shown.lines[i].start, shown.lines[i].length);
+        line[shown.lines[i].length] = '\0';
+        textout_centre_ex(buffer, font, line, xmargin + width / 2,
+                          y + CAPTIONPADY + i * CAPTIONLINEHEIGHT, white, -1);
+    }
+    EndPaint();
+}

@@ -1,0 +1,48 @@
+// Captions: the narrator's line at the foot of the video picture while its clip plays.
+#pragma once
+
+#include "audio/sound.h"
+#include "shell/layout.h"
+
+// Each narration clip's line as spoken, made by the build from tools/narration/lines.txt.
+extern const char *const captiontext[NARRATIONCOUNT];
+
+extern bool captions; // captions are shown; the player's choice for this run, off at start
+
+// The band: at most two lines of the 8x8 font, centred across the foot of the video picture.
+constexpr int CAPTIONLINES = 2;
+constexpr int CAPTIONPADX = 8;    // the text keeps this far from the picture's sides
+constexpr int CAPTIONPADY = 4;    // and from the band's top and bottom
+constexpr int CAPTIONLINEGAP = 2; // rows between two lines
+constexpr int CAPTIONLINEHEIGHT = 8 + CAPTIONLINEGAP;
+constexpr int CAPTIONCOLUMNS = (width - 2 * CAPTIONPADX) / 8;
+
+// The band's height for a caption of `lines` lines; it sits on the picture's bottom edge.
+constexpr int CaptionBandHeight(int lines)
+{
+    return 2 * CAPTIONPADY + lines * CAPTIONLINEHEIGHT - CAPTIONLINEGAP;
+}
+constexpr int CAPTIONMAXHEIGHT = CaptionBandHeight(CAPTIONLINES);
+
+// Turns captions on or off, or the other way. Called by the C key (CaptionTick), and by a
+// web page's captions button and its request for captions from the start.
+void SetCaptions(bool on);
+void ToggleCaptions();
+
+// Tick step 6, after the mini-game's tick, which may start a clip: the C key, and the caption
+// following the narration, counted in logic ticks. Called by DoLogic.
+void CaptionTick();
+
+// Frame step 1b, over the video picture and under every window. Called by DrawEverything.
+void DrawCaption();
+
+// A line of a caption: where it starts in the clip's text, and its characters.
+struct CaptionLine {
+    int start = 0;
+    int length = 0;
+};
+
+// The lines of page `page` of `text`, word-wrapped into lines of at most CAPTIONCOLUMNS
+// characters, CAPTIONLINES to a page; returns how many (0 past the last page). A text too long
+// for one page shows its pages in turn. Called by the captions and their tests.
+int CaptionPage(const char *text, int page, CaptionLine lines[CAPTIONLINES]);
