@@ -20,6 +20,9 @@ constexpr int bandx0 = xmargin, bandx1 = xmargin + width - 1;
 constexpr int bandy0 = ymargin + height - CAPTIONMAXHEIGHT, bandy1 = ymargin + height - 1;
 constexpr int bandarea = (bandx1 - bandx0 + 1) * (bandy1 - bandy0 + 1);
 
+// The player bar's clock text, which turns every video second.
+constexpr int CLOCKX = timetextx, CLOCKY = timetexty, CLOCKWIDTH = 9 * 8, CLOCKHEIGHT = 8;
+
 // Letters in the band's room: nothing else draws white there while the cards show.
 bool BandShown(BITMAP *shot)
 {
@@ -72,6 +75,19 @@ TEST_P(CaptionsKey, CShowsTheBandDuringTheFirstClipAndCAgainHidesIt)
     Xdo(x.name(), "keyup c");
     ASSERT_NE(shown, nullptr) << "no caption after C\n" << game.Output();
     destroy_bitmap(shown);
+
+    // A press is told from the last tick's state, so the next one waits for a tick that saw
+    // C up: the clock turning a second after the release, the caption still there.
+    BITMAP *released = Screenshot(x.name());
+    ASSERT_NE(released, nullptr);
+    const auto later = [released](BITMAP *shot) {
+        return BandShown(shot) &&
+               !SameArea(shot, CLOCKX, CLOCKY, released, CLOCKX, CLOCKY, CLOCKWIDTH, CLOCKHEIGHT);
+    };
+    BITMAP *ticked = WaitForPicture(x.name(), 3, later);
+    destroy_bitmap(released);
+    ASSERT_NE(ticked, nullptr) << "the clock stood still, or the caption went by itself";
+    destroy_bitmap(ticked);
 
     Xdo(x.name(), "keydown c");
     BITMAP *hidden = WaitForPicture(x.name(), 3, CardWhole);
