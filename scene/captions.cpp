@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "shell/backbuf.h"
@@ -32,25 +33,54 @@ struct Shown {
     CaptionLine lines[CAPTIONLINES];
 };
 
-// The next line of `text` from `pos`: as many whole words as fit, a word too long for any
-// line cut where the line ends. Returns where the line after it may start, or -1 at the end.
-int NextLine(const char *text, int pos, CaptionLine *line)
+// The next line of `text` from `pos`, at most `columns` wide: as many whole words as fit, a
+// word too long for any line cut where the line ends. Returns where the line after it may
+// start, or -1 at the end.
+int NextLine(const char *text, int pos, int columns, CaptionLine *line)
 {
     while (text[pos] == ' ')
         pos++;
     if (!text[pos]) return -1;
     int length = (int)strlen(text + pos);
-    if (length > CAPTIONCOLUMNS) {
-        int cut = CAPTIONCOLUMNS; // a space here ends a line that fills the width
+    if (length > columns) {
+        int cut = columns; // a space here ends a line that fills the width
         while (cut > 0 && text[pos + cut] != ' ')
             cut--;
-        length = cut > 0 ? cut : CAPTIONCOLUMNS;
+        length = cut > 0 ? cut : columns;
     }
     const int next = pos + length;
     while (text[pos + length - 1] == ' ')
         length--;
     *line = {pos, length};
     return next;
+}
+
+int LineCount(const char *text, int columns)
+{
+    int count = 0;
+    CaptionLine line;
+    for (int pos = 0; (pos = NextLine(text, pos, columns, &line)) >= 0;)
+        count++;
+    return count;
+}
+
+// The narrowest width that wraps `text` into as few lines as the band's full width does,
+// cutting no word that fits a full line: its lines come out even, as a video player's do,
+// rather than full ones and a short last one.
+int EvenColumns(const char *text)
+{
+    const int lines = LineCount(text, CAPTIONCOLUMNS);
+    int longest = 0;
+    for (const char *word = text; *word;) {
+        const int length = (int)strcspn(word, " ");
+        longest = std::max(longest, length);
+        word += length + (word[length] == ' ');
+    }
+    const int total = (int)strlen(text);
+    int columns = std::min(std::max((total + lines - 1) / lines, longest), CAPTIONCOLUMNS);
+    while (columns < CAPTIONCOLUMNS && LineCount(text, columns) > lines)
+        columns++;
+    return columns;
 }
 
 // Milliseconds to logic ticks, rounded up: the caption goes with the first tick after the
@@ -68,16 +98,19 @@ Shown ShownNow()
     if (!captions || captionclip < 0) return shown;
     const char *text = captiontext[captionclip];
     const long long total = (long long)strlen(text);
-    for (int page = 0;; page++) {
-        shown.count = CaptionPage(text, page, shown.lines);
-        CaptionLine next[CAPTIONLINES];
-        const bool last = CaptionPage(text, page + 1, next) == 0;
-        const long long end = last ? total : next[0].start;
-        if (last || (long long)captionage * total < (long long)captionticks * end) {
-            shown.look = shown.count ? captionclip + NARRATIONCOUNT * page : -1;
-            return shown;
+    CaptionLine lines[CAPTIONMAXLINES];
+    const int count = CaptionWrap(text, lines);
+    for (int first = 0; first < count; first += CAPTIONLINES) {
+        const int next = first + CAPTIONLINES;
+        const long long end = next < count ? lines[next].start : total;
+        if (next >= count || (long long)captionage * total < (long long)captionticks * end) {
+            shown.count = std::min(CAPTIONLINES, count - first);
+            std::copy(lines + first, lines + first + shown.count, shown.lines);
+            shown.look = captionclip + NARRATIONCOUNT * first;
+            break;
         }
     }
+    return shown;
 }
 
 // Whatever the band showed before a change stays in the back buffer until the video picture
@@ -104,18 +137,13 @@ void FollowNarration()
 
 } // namespace
 
-int CaptionPage(const char *text, int page, CaptionLine lines[CAPTIONLINES])
+int CaptionWrap(const char *text, CaptionLine lines[CAPTIONMAXLINES])
 {
-    int pos = 0;
-    for (int i = 0; i < page * CAPTIONLINES && pos >= 0; i++) {
-        CaptionLine skipped;
-        pos = NextLine(text, pos, &skipped);
-    }
+    const int columns = EvenColumns(text);
     int count = 0;
-    while (count < CAPTIONLINES && pos >= 0) {
-        pos = NextLine(text, pos, &lines[count]);
-        if (pos >= 0) count++;
-    }
+    for (int pos = 0;
+         count < CAPTIONMAXLINES && (pos = NextLine(text, pos, columns, &lines[count])) >= 0;)
+        count++;
     return count;
 }
 

@@ -42,7 +42,11 @@ struct CaptionLine {
     int length = 0;
 };
 
-// The lines of page `page` of `text`, word-wrapped into lines of at most CAPTIONCOLUMNS
-// characters, CAPTIONLINES to a page; returns how many (0 past the last page). A text too long
-// for one page shows its pages in turn. Called by the captions and their tests.
-int CaptionPage(const char *text, int page, CaptionLine lines[CAPTIONLINES]);
+// The most lines a caption wraps into, shown CAPTIONLINES at a time; the rest of a longer text
+// would not be shown.
+constexpr int CAPTIONMAXLINES = 8;
+
+// Word-wraps `text` into lines of whole words, as even as the fewest lines of at most
+// CAPTIONCOLUMNS allow; a word too long for a line is cut. Returns how many lines.
+// Called by the captions and their tests.
+int CaptionWrap(const char *text, CaptionLine lines[CAPTIONMAXLINES]);

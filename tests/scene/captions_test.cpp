@@ -33,14 +33,15 @@ const Rgb WHITE{255, 255, 255};
 
 using Pages = std::vector<std::vector<std::string>>;
 
+// The lines of `text` as the band shows them, a page at a time.
 Pages PagesOf(const char *text)
 {
     Pages pages;
-    CaptionLine lines[CAPTIONLINES];
-    for (int page = 0, n; (n = CaptionPage(text, page, lines)) > 0; page++) {
-        pages.emplace_back();
-        for (int i = 0; i < n; i++)
-            pages.back().push_back(std::string(text + lines[i].start, lines[i].length));
+    CaptionLine lines[CAPTIONMAXLINES];
+    const int count = CaptionWrap(text, lines);
+    for (int i = 0; i < count; i++) {
+        if (i % CAPTIONLINES == 0) pages.emplace_back();
+        pages.back().push_back(std::string(text + lines[i].start, lines[i].length));
     }
     return pages;
 }
@@ -109,11 +110,16 @@ void StartWithLengths(const std::map<std::string, unsigned> &lengths, unsigned l
 
 } // namespace
 
-TEST(CaptionLayout, WholeWordsInLinesOfTheBandsWidthTwoToAPage)
+TEST(CaptionLayout, EvenLinesOfWholeWordsTwoToAPage)
 {
     const std::string full(CAPTIONCOLUMNS, 'a');
-    const std::string longword(CAPTIONCOLUMNS + 12, 'b');
     const std::string line = "one two three four five six seven eight nine ten eleven"; // 55
+    const auto times = [&line](int n) {
+        std::string text = line;
+        for (int i = 1; i < n; i++)
+            text += " " + line;
+        return text;
+    };
     struct Case {
         const char *name;
         std::string text;
@@ -122,14 +128,17 @@ TEST(CaptionLayout, WholeWordsInLinesOfTheBandsWidthTwoToAPage)
     const Case cases[] = {
         {"short", "Hope springs eternal.", {{"Hope springs eternal."}}},
         {"spaces around and between", "  Oh dear.   Oh  dear. ", {{"Oh dear.   Oh  dear."}}},
-        {"a line filled to the last column", full + " tail", {{full, "tail"}}},
-        {"a word that crosses the edge moves down", line + " twelve", {{line, "twelve"}}},
-        {"a word longer than a line is cut",
-         longword,
+        {"two lines come out even",
+         line + " twelve",
+         {{"one two three four five six seven", "eight nine ten eleven twelve"}}},
+        {"a word as wide as the band keeps its line", full + " tail", {{full, "tail"}}},
+        {"a word wider than the band is cut",
+         std::string(CAPTIONCOLUMNS + 12, 'b'),
          {{std::string(CAPTIONCOLUMNS, 'b'), std::string(12, 'b')}}},
-        {"five lines make three pages",
-         line + " " + line + " " + line + " " + line + " " + line,
-         {{line, line}, {line, line}, {line}}},
+        {"five lines make three pages", times(5), {{line, line}, {line, line}, {line}}},
+        {"past the most lines nothing is laid out",
+         times(CAPTIONMAXLINES + 1),
+         {{line, line}, {line, line}, {line, line}, {line, line}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(PagesOf(c.text.c_str()), c.pages) << c.name;
