@@ -54,6 +54,7 @@ struct Stream {
 struct Job {
     SndSound *sound;
     std::string path;
+    bool measure; // only its length is wanted: the system is mute
 };
 
 // One system: the settings given before Init, then the open output, its voices and threads.
@@ -244,8 +245,11 @@ static SndResult LoadSampled(SndSound *sound, const char *path)
     return MakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
 }
 
-static SndResult Load(SndSound *sound, const char *path)
+// A mute system only measures its sounds: reading an Ogg Vorbis file's headers sets its decoder
+// up, a millisecond or two, so this too is the workers' job.
+static SndResult Load(SndSound *sound, const char *path, bool measure)
 {
+    if (measure) return Measure(path, &sound->length);
     try {
         return IsModule(path) ? LoadModule(sound, path) : LoadSampled(sound, path);
     } catch (const std::bad_alloc &) {
@@ -263,7 +267,7 @@ static void WorkerMain(SndSystem *system)
         const Job job = std::move(system->jobs.front());
         system->jobs.pop_front();
         hold.unlock();
-        const SndResult result = Load(job.sound, job.path.c_str());
+        const SndResult result = Load(job.sound, job.path.c_str(), job.measure);
         hold.lock();
         job.sound->result = result;
         job.sound->state = result == SND_OK ? LOADED : FAILED;
@@ -476,8 +480,8 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     return SND_OK;
 }
 
-// A worker a core; with none to be had, the caller's thread loads the sound itself.
-static void StartWorker(SndSystem *system, SndSound *sound, const std::string &path, Hold &hold)
+// A worker a core for the job just queued; with none to be had, the caller's thread does it.
+static void StartWorker(SndSystem *system, Hold &hold)
 {
     // Asked once: each answer reads a file, and this runs under the lock for every sound.
     static const unsigned cores =
@@ -490,28 +494,14 @@ static void StartWorker(SndSystem *system, SndSound *sound, const std::string &p
         system->work.notify_one();
         return;
     }
+    const Job job = std::move(system->jobs.back());
     system->jobs.pop_back();
     hold.unlock();
-    const SndResult result = Load(sound, path.c_str());
+    const SndResult result = Load(job.sound, job.path.c_str(), job.measure);
     hold.lock();
-    sound->result = result;
-    sound->state = result == SND_OK ? LOADED : FAILED;
+    job.sound->result = result;
+    job.sound->state = result == SND_OK ? LOADED : FAILED;
     system->loading--;
-}
-
-// A mute system's sound is only measured, on the caller's thread: its headers are quick to read.
-static SndResult MakeMuteSound(SndSystem *system, SndSound *s, const char *path)
-{
-    const SndResult measured = Measure(path, &s->length);
-    if (measured != SND_OK) return measured;
-    s->state = LOADED;
-    Hold hold(system->lock);
-    try {
-        system->sounds.push_back(s);
-    } catch (const std::bad_alloc &) {
-        return SND_ERR_MEMORY;
-    }
-    return SND_OK;
 }
 
 // Loading is queued for the workers; FMOD_Sound_Ready tells how it went.
@@ -527,25 +517,17 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
         s->mode = mode;
     }
     if (!s) return SND_ERR_MEMORY;
-    if (!system->context) {
-        const SndResult made = MakeMuteSound(system, s, path);
-        if (made == SND_OK)
-            *sound = s;
-        else
-            delete s;
-        return made;
-    }
     Hold hold(system->lock);
     try {
         system->sounds.reserve(system->sounds.size() + 1);
-        system->jobs.push_back(Job{s, path});
+        system->jobs.push_back(Job{s, path, !system->context});
     } catch (const std::bad_alloc &) {
         delete s;
         return SND_ERR_MEMORY;
     }
     system->sounds.push_back(s);
     system->loading++;
-    StartWorker(system, s, path, hold);
+    StartWorker(system, hold);
     *sound = s;
     return SND_OK;
 }
@@ -682,10 +664,14 @@ SndResult FMOD_Sound_Release(SndSound *sound)
     return SND_OK;
 }
 
+// A mute system has no output to close, but its workers may have measured its sounds.
 SndResult FMOD_System_Close(SndSystem *system)
 {
     if (!system) return SND_ERR_INVALID_PARAM;
-    if (system->context) CloseOutput(system);
+    if (system->context)
+        CloseOutput(system);
+    else
+        StopThreads(system);
     return SND_OK;
 }
 

@@ -71,6 +71,7 @@ int LineCount(const char *text, int columns)
 int EvenColumns(const char *text)
 {
     const int lines = LineCount(text, CAPTIONCOLUMNS);
+    if (lines == 0) return CAPTIONCOLUMNS;
     int longest = 0;
     for (const char *word = text; *word;) {
         const int length = (int)strcspn(word, " ");

@@ -290,8 +290,10 @@ TEST_F(Layer, WithoutADeviceEverythingIsHarmless)
     EXPECT_EQ(ms, 100u);
     SndSound *missing = nullptr;
     EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / "none.wav").c_str(), 0, nullptr, &missing),
-              SND_ERR_FILE);
-    EXPECT_EQ(missing, nullptr);
+              SND_OK)
+        << "measured on a worker, as a sound is decoded";
+    EXPECT_EQ(FMOD_Sound_Ready(missing), SND_ERR_FILE);
+    EXPECT_EQ(FMOD_Sound_Release(missing), SND_OK);
     SndChannel ch;
     EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_ERR_NOT_READY);
     EXPECT_NE(FMOD_Channel_Stop(ch), SND_OK);

@@ -126,6 +126,7 @@ TEST(CaptionLayout, EvenLinesOfWholeWordsTwoToAPage)
         Pages pages;
     };
     const Case cases[] = {
+        {"nothing to say", "   ", {}},
         {"short", "Hope springs eternal.", {{"Hope springs eternal."}}},
         {"spaces around and between", "  Oh dear.   Oh  dear. ", {{"Oh dear.   Oh  dear."}}},
         {"two lines come out even",
