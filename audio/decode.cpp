@@ -203,14 +203,16 @@ SndResult ReadModule(const char *path, std::vector<char> *data)
     return SND_OK;
 }
 
+// The module in a file, whole; null when the file or libopenmpt refuses it.
+static openmpt_module *OpenModuleFile(const char *path)
+{
+    std::vector<char> data; // the module keeps its own copy, so this goes at once
+    return ReadModule(path, &data) == SND_OK ? OpenModule(data) : nullptr;
+}
+
 static SndResult DecodeModule(const char *path, Pcm *pcm)
 {
-    openmpt_module *mod = nullptr;
-    {
-        std::vector<char> data; // the module keeps its own copy, so this goes at once
-        if (ReadModule(path, &data) != SND_OK) return SND_ERR_FILE;
-        mod = OpenModule(data);
-    }
+    openmpt_module *mod = OpenModuleFile(path);
     if (!mod) return SND_ERR_FILE;
     const SndResult result = RenderModule(mod, pcm);
     openmpt_module_destroy(mod);
@@ -247,12 +249,7 @@ static SndResult MeasureSampled(const char *path, unsigned *ms)
 
 static SndResult MeasureModule(const char *path, unsigned *ms)
 {
-    openmpt_module *mod = nullptr;
-    {
-        std::vector<char> data;
-        if (ReadModule(path, &data) != SND_OK) return SND_ERR_FILE;
-        mod = OpenModule(data);
-    }
+    openmpt_module *mod = OpenModuleFile(path);
     if (!mod) return SND_ERR_FILE;
     const double seconds = std::fmin(openmpt_module_get_duration_seconds(mod), MAXSOUNDSECONDS);
     openmpt_module_destroy(mod);
