@@ -17,9 +17,11 @@
 #include "audio/sndlayer_record.h"
 #include "audio/sound.h"
 #include "minigame/game.h"
+#include "scene/ads.h"
 #include "scene/captions.h"
 #include "scene/endseq.h"
 #include "scene/frame.h"
+#include "shell/assets.h"
 #include "shell/backbuf.h"
 #include "shell/layout.h"
 #include "shell/startup.h"
@@ -297,6 +299,24 @@ TEST(Captions, TheCKeyAndTheWebPageTurnThemOnAndOff)
     SetCaptions(false);
     DrawEverything();
     EXPECT_TRUE(SameRect(screen, before.get(), xmargin, ymargin, width, height));
+}
+
+// The band lies over the video picture and under the desktop's windows: an ad over the foot of
+// the picture hides the part of the band it covers, and the rest still shows.
+TEST(Captions, AWindowOverThePictureCoversTheBand)
+{
+    StartWithLengths({}, 4000);
+    SetCaptions(true);
+    windowvisible = true;
+    adwindowtype = 0;
+    windowx = 120;
+    windowy = 400;
+    TicksWithFrames(1);
+    for (int y = BANDBOTTOM - CAPTIONMAXHEIGHT; y < BANDBOTTOM; y++)
+        for (int x = windowx; x < windowx + windowwidth; x++)
+            ASSERT_EQ(PixelAt(screen, x, y), PixelAt(adwindow1, x - windowx, y - windowy))
+                << x << "," << y;
+    EXPECT_LT(PixelAt(screen, xmargin + width - 4, BANDBOTTOM - 2).r, 5) << "the band beside it";
 }
 
 // Every page of all 32 lines drawn over the picture: the band changes nothing outside its own
