@@ -14,9 +14,7 @@ bool captions = false; // captions are shown; the player's choice for this run, 
 namespace
 {
 
-constexpr int CHARWIDTH = 8;       // the built-in font's cell
 constexpr uint32_t BANDLIGHT = 96; // of 256: the band keeps 3/8 of the picture's light
-static_assert(CAPTIONCOLUMNS * CHARWIDTH <= width - 2 * CAPTIONPADX);
 
 // The caption follows the narration whether or not it is shown, so that turning captions on
 // shows the line being spoken.

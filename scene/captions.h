@@ -11,11 +11,12 @@ extern bool captions; // captions are shown; the player's choice for this run, o
 
 // The band: at most two lines of the 8x8 font, centred across the foot of the video picture.
 constexpr int CAPTIONLINES = 2;
-constexpr int CAPTIONPADX = 8;    // the text keeps this far from the picture's sides
-constexpr int CAPTIONPADY = 4;    // and from the band's top and bottom
-constexpr int CAPTIONLINEGAP = 2; // rows between two lines
+constexpr int CAPTIONCHARWIDTH = 8; // the font's cell
+constexpr int CAPTIONPADX = 8;      // the text keeps this far from the picture's sides
+constexpr int CAPTIONPADY = 4;      // and from the band's top and bottom
+constexpr int CAPTIONLINEGAP = 2;   // rows between two lines
 constexpr int CAPTIONLINEHEIGHT = 8 + CAPTIONLINEGAP;
-constexpr int CAPTIONCOLUMNS = (width - 2 * CAPTIONPADX) / 8;
+constexpr int CAPTIONCOLUMNS = (width - 2 * CAPTIONPADX) / CAPTIONCHARWIDTH;
 
 // The band's height for a caption of `lines` lines; it sits on the picture's bottom edge.
 constexpr int CaptionBandHeight(int lines)
@@ -24,8 +25,8 @@ constexpr int CaptionBandHeight(int lines)
 }
 constexpr int CAPTIONMAXHEIGHT = CaptionBandHeight(CAPTIONLINES);
 
-// Turns captions on or off, or the other way. Called by the C key (CaptionTick), and by a
-// web page's captions button and its request for captions from the start.
+// Turns captions on or off, or the other way, from the next frame. Called by a web page's
+// captions button and its request for captions from the start; C toggles them in CaptionTick.
 void SetCaptions(bool on);
 void ToggleCaptions();
 
