@@ -118,19 +118,31 @@ static bool XmIsWhole(const std::vector<char> &data)
     return pos <= size;
 }
 
+// What the headers of a sampled sound say is one we play: mono or stereo, of a sane rate and
+// length, and of the format its name gives.
+static bool SampledIsPlayable(const char *path, const SF_INFO &info)
+{
+    return info.frames > 0 && info.channels >= 1 && info.channels <= 2 &&
+           info.samplerate >= MINRATE && info.samplerate <= MAXRATE &&
+           info.frames <= (sf_count_t)(MAXSOUNDSECONDS * info.samplerate) &&
+           FormatMatchesName(path, info);
+}
+
+// A WAV or Ogg Vorbis file open in libsndfile, or null; no parser of it sees a file whose head
+// is not the one its name promises.
+static SNDFILE *OpenSampled(const char *path, SF_INFO *info)
+{
+    *info = {};
+    return HeadMatchesName(path) ? sf_open(path, SFM_READ, info) : nullptr;
+}
+
 // WAV or Ogg Vorbis, mono or stereo.
 static SndResult DecodeSampled(const char *path, Pcm *pcm)
 {
-    if (!HeadMatchesName(path)) return SND_ERR_FILE;
-    SF_INFO info = {};
-    SNDFILE *file = sf_open(path, SFM_READ, &info);
+    SF_INFO info;
+    SNDFILE *file = OpenSampled(path, &info);
     if (!file) return SND_ERR_FILE;
-    SndResult result = SND_OK;
-    if (info.frames <= 0 || info.channels < 1 || info.channels > 2 || info.samplerate < MINRATE ||
-        info.samplerate > MAXRATE ||
-        info.frames > (sf_count_t)(MAXSOUNDSECONDS * info.samplerate) ||
-        !FormatMatchesName(path, info))
-        result = SND_ERR_FILE;
+    SndResult result = SampledIsPlayable(path, info) ? SND_OK : SND_ERR_FILE;
     if (result == SND_OK && !GrowPcm(pcm, (size_t)info.frames * info.channels))
         result = SND_ERR_MEMORY;
     if (result == SND_OK) {
@@ -205,14 +217,16 @@ SndResult ReadModule(const char *path, std::vector<char> *data)
     return ReadWholeFile(path, data) && XmIsWhole(*data) ? SND_OK : SND_ERR_FILE;
 }
 
+// The module in a file, whole; null when the file or libopenmpt refuses it.
+static openmpt_module *OpenModuleFile(const char *path)
+{
+    std::vector<char> data; // the module keeps its own copy, so this goes at once
+    return ReadModule(path, &data) == SND_OK ? OpenModule(data) : nullptr;
+}
+
 static SndResult DecodeModule(const char *path, Pcm *pcm)
 {
-    openmpt_module *mod = nullptr;
-    {
-        std::vector<char> data; // the module keeps its own copy, so this goes at once
-        if (ReadModule(path, &data) != SND_OK) return SND_ERR_FILE;
-        mod = OpenModule(data);
-    }
+    openmpt_module *mod = OpenModuleFile(path);
     if (!mod) return SND_ERR_FILE;
     const SndResult result = RenderModule(mod, pcm);
     openmpt_module_destroy(mod);
@@ -223,6 +237,44 @@ SndResult Decode(const char *path, Pcm *pcm)
 {
     try {
         return IsModule(path) ? DecodeModule(path, pcm) : DecodeSampled(path, pcm);
+    } catch (const std::bad_alloc &) {
+        return SND_ERR_MEMORY;
+    }
+}
+
+unsigned Milliseconds(size_t frames, int rate)
+{
+    return rate > 0 ? (unsigned)(frames * 1000ull / (unsigned)rate) : 0;
+}
+
+// libsndfile reads the frame count from the headers (for Ogg Vorbis, from the last page's
+// position); libopenmpt works a song's length out from its patterns without rendering it.
+static SndResult MeasureSampled(const char *path, unsigned *ms)
+{
+    SF_INFO info;
+    SNDFILE *file = OpenSampled(path, &info);
+    if (!file) return SND_ERR_FILE;
+    const bool playable = SampledIsPlayable(path, info);
+    sf_close(file);
+    if (!playable) return SND_ERR_FILE;
+    *ms = Milliseconds((size_t)info.frames, info.samplerate);
+    return SND_OK;
+}
+
+static SndResult MeasureModule(const char *path, unsigned *ms)
+{
+    openmpt_module *mod = OpenModuleFile(path);
+    if (!mod) return SND_ERR_FILE;
+    const double seconds = std::fmin(openmpt_module_get_duration_seconds(mod), MAXSOUNDSECONDS);
+    openmpt_module_destroy(mod);
+    *ms = (unsigned)(seconds * 1000);
+    return SND_OK;
+}
+
+SndResult Measure(const char *path, unsigned *ms)
+{
+    try {
+        return IsModule(path) ? MeasureModule(path, ms) : MeasureSampled(path, ms);
     } catch (const std::bad_alloc &) {
         return SND_ERR_MEMORY;
     }

@@ -47,6 +47,13 @@ SndResult ReadModule(const char *path, std::vector<char> *data);
 // that plays modules live.
 openmpt_module *OpenModule(const std::vector<char> &data);
 
+// Milliseconds of `frames` at `rate`, rounded down. Called by the layers for a sound's length.
+unsigned Milliseconds(size_t frames, int rate);
+
+// A file's length in milliseconds from its headers, as Decode would find it, without decoding:
+// the same refusals as Decode. Called by the layers for a sound made on a mute system.
+SndResult Measure(const char *path, unsigned *ms);
+
 // A whole file decoded: SND_ERR_FILE when it is missing, cut, spoilt or not what its name says
 // (.wav, .ogg for Ogg Vorbis, .xm), SND_ERR_MEMORY when its samples do not fit. No library
 // parser sees a file whose head does not match its name. Called by the layers' CreateSound.

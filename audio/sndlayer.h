@@ -1,6 +1,9 @@
 // Our small sound layer: just the flat calls the sound banks make, behind our own types.
-// Two implementations exist: sndlayer_openal.cpp plays for real through OpenAL Soft,
-// sndlayer_record.cpp records every call for the tests.
+// Implementations: sndlayer_openal.cpp plays for real through OpenAL Soft, sndlayer_allegro.cpp
+// through Allegro's own digital sound, sndlayer_record.cpp records every call for the tests.
+//
+// A system whose Init finds no output device is mute: it still makes sounds, from their files'
+// headers only, so that their lengths are known; it plays none of them.
 #pragma once
 
 using SndResult = int;
@@ -24,6 +27,7 @@ constexpr unsigned SND_DEFAULT = 0;     // sound creation mode: load whole, defa
 constexpr unsigned SND_LOOP_OFF = 1;    // play once
 constexpr unsigned SND_LOOP_NORMAL = 2; // loop endlessly
 constexpr int SND_CHANNEL_FREE = -1;    // play on any free channel
+constexpr unsigned SND_TIMEUNIT_MS = 1; // lengths in milliseconds
 
 struct SndSystem;
 struct SndSound;
@@ -56,6 +60,9 @@ SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode);
 // waits until it is done: SND_OK when it can play, else why it cannot (it then plays nothing
 // and is best released). A play of a sound that is still decoding waits the same way.
 SndResult FMOD_Sound_Ready(SndSound *sound);
+// The length of one play of the sound, in `lengthtype` units (only SND_TIMEUNIT_MS); waits for
+// a sound still decoding as a play does.
+SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengthtype);
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel);
 SndResult FMOD_Channel_SetVolume(SndChannel channel, float volume);

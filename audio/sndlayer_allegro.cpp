@@ -29,6 +29,7 @@ static SndSystem *soundowner; // the system holding Allegro's digital sound, whi
 struct SndSystem {
     SndSettings settings;               // what the banks asked for before Init
     bool open = false;                  // true while this system holds Allegro's digital sound
+    bool mute = false;                  // Init found no output: sounds are measured, never played
     std::vector<int> voices;            // per pool voice, its Allegro voice; -1 until first used
     std::vector<unsigned> gens;         // per pool voice, bumped by every play
     std::vector<SndSound *> voicesound; // per pool voice, the sound whose SAMPLE it holds
@@ -38,8 +39,9 @@ struct SndSystem {
 
 struct SndSound {
     SndSystem *sys;
-    SAMPLE *sample; // null once the output closed under it
-    unsigned mode;  // SND_LOOP_NORMAL loops every later play
+    SAMPLE *sample;  // null when made while mute, or once the output closed under it
+    unsigned mode;   // SND_LOOP_NORMAL loops every later play
+    unsigned length; // milliseconds of one play
 };
 
 // The voice a handle names, or -1 when the handle is empty, stale or its system closed.
@@ -175,9 +177,11 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
 {
     if (!system || system->open || maxchannels <= 0 || maxchannels > MAXVOICES)
         return SND_ERR_INVALID_PARAM;
+    system->mute = true;
     if (soundowner) return SND_ERR_OUTPUT_INIT;
     const int voices = OpenOutput(system, maxchannels);
     if (!voices) return SND_ERR_OUTPUT_INIT;
+    system->mute = false;
     try {
         system->voices.assign(voices, -1);
         system->gens.assign(voices, 0);
@@ -198,16 +202,21 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
 {
     if (sound) *sound = nullptr;
     if (!system || !path || !sound) return SND_ERR_INVALID_PARAM;
-    if (!system->open) return SND_ERR_NOT_READY;
+    if (!system->open && !system->mute) return SND_ERR_NOT_READY;
     SAMPLE *sample = nullptr;
-    {
+    unsigned length = 0;
+    if (system->open) {
         Pcm pcm;
         const SndResult decoded = Decode(path, &pcm);
         if (decoded != SND_OK) return decoded;
+        length = Milliseconds(pcm.count / pcm.channels, pcm.rate);
         sample = MakeSample(pcm);
         if (!sample) return SND_ERR_MEMORY;
+    } else {
+        const SndResult measured = Measure(path, &length);
+        if (measured != SND_OK) return measured;
     }
-    SndSound *s = new (std::nothrow) SndSound{system, sample, mode};
+    SndSound *s = new (std::nothrow) SndSound{system, sample, mode, length};
     try {
         if (s) system->sounds.push_back(s);
     } catch (const std::bad_alloc &) {
@@ -235,13 +244,20 @@ SndResult FMOD_Sound_Ready(SndSound *sound)
     return sound ? SND_OK : SND_ERR_INVALID_PARAM;
 }
 
+SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengthtype)
+{
+    if (!sound || !length || lengthtype != SND_TIMEUNIT_MS) return SND_ERR_INVALID_PARAM;
+    *length = sound->length;
+    return SND_OK;
+}
+
 // A channel that started paused could never be heard, since no call resumes one.
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel)
 {
     if (channel) *channel = SndChannel();
     if (!system || !sound || sound->sys != system || paused) return SND_ERR_INVALID_PARAM;
-    if (!system->open) return SND_ERR_NOT_READY;
+    if (!system->open || !sound->sample) return SND_ERR_NOT_READY;
     const int count = (int)system->voices.size();
     int voice = channelid;
     if (channelid == SND_CHANNEL_FREE) {

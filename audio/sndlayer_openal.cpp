@@ -54,11 +54,13 @@ struct Stream {
 struct Job {
     SndSound *sound;
     std::string path;
+    bool measure; // only its length is wanted: the system is mute
 };
 
 // One system: the settings given before Init, then the open output, its voices and threads.
 struct SndSystem {
     SndSettings settings; // what the banks asked for before Init
+    bool mute = false;    // Init found no output: sounds are measured, never played
     ALCdevice *device = nullptr;
     ALCcontext *context = nullptr;      // non-null while initialised
     std::vector<ALuint> sources;        // one source per voice
@@ -86,6 +88,7 @@ struct SndSound {
     unsigned mode = 0;         // SND_LOOP_NORMAL loops every later play
     LoadState state = LOADING; // the rest is the worker's until this leaves LOADING
     SndResult result = SND_OK; // why it failed to load
+    unsigned length = 0;       // milliseconds of one play
     ALuint buffer = 0;         // the whole sound; 0 for a module played live
     // A module played live: its file, and its opening rendered once.
     std::shared_ptr<const std::vector<char>> module;
@@ -213,6 +216,7 @@ static SndResult LoadModule(SndSound *sound, const char *path)
     if (ReadModule(path, &bytes) != SND_OK) return SND_ERR_FILE;
     openmpt_module *mod = OpenModule(bytes);
     if (!mod) return SND_ERR_FILE;
+    sound->length = (unsigned)(openmpt_module_get_duration_seconds(mod) * 1000);
     std::vector<int16_t> head(HEADFRAMES * STEREO);
     const size_t got =
         openmpt_module_read_interleaved_stereo(mod, MODULERATE, HEADFRAMES, head.data());
@@ -237,11 +241,15 @@ static SndResult LoadSampled(SndSound *sound, const char *path)
     Pcm pcm;
     const SndResult decoded = Decode(path, &pcm);
     if (decoded != SND_OK) return decoded;
+    sound->length = Milliseconds(pcm.count / pcm.channels, pcm.rate);
     return MakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
 }
 
-static SndResult Load(SndSound *sound, const char *path)
+// A mute system only measures its sounds: reading an Ogg Vorbis file's headers sets its decoder
+// up, a millisecond or two, so this too is the workers' job.
+static SndResult Load(SndSound *sound, const char *path, bool measure)
 {
+    if (measure) return Measure(path, &sound->length);
     try {
         return IsModule(path) ? LoadModule(sound, path) : LoadSampled(sound, path);
     } catch (const std::bad_alloc &) {
@@ -259,7 +267,7 @@ static void WorkerMain(SndSystem *system)
         const Job job = std::move(system->jobs.front());
         system->jobs.pop_front();
         hold.unlock();
-        const SndResult result = Load(job.sound, job.path.c_str());
+        const SndResult result = Load(job.sound, job.path.c_str(), job.measure);
         hold.lock();
         job.sound->result = result;
         job.sound->state = result == SND_OK ? LOADED : FAILED;
@@ -425,8 +433,12 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
 {
     if (!system || system->context || maxchannels <= 0 || maxchannels > MAXVOICES)
         return SND_ERR_INVALID_PARAM;
+    system->mute = false;
     system->device = alcOpenDevice(nullptr);
-    if (!system->device) return SND_ERR_OUTPUT_INIT;
+    if (!system->device) {
+        system->mute = true;
+        return SND_ERR_OUTPUT_INIT;
+    }
 
     // OpenAL Soft gives at least 256 sources; ask for more only when the pool needs them.
     std::vector<ALCint> attrs = {ALC_MONO_SOURCES, maxchannels};
@@ -446,6 +458,7 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     if (!system->context) {
         alcCloseDevice(system->device);
         system->device = nullptr;
+        system->mute = true;
         return SND_ERR_OUTPUT_INIT;
     }
     alcMakeContextCurrent(system->context);
@@ -467,8 +480,8 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     return SND_OK;
 }
 
-// A worker a core; with none to be had, the caller's thread loads the sound itself.
-static void StartWorker(SndSystem *system, SndSound *sound, const std::string &path, Hold &hold)
+// A worker a core for the job just queued; with none to be had, the caller's thread does it.
+static void StartWorker(SndSystem *system, Hold &hold)
 {
     // Asked once: each answer reads a file, and this runs under the lock for every sound.
     static const unsigned cores =
@@ -481,12 +494,13 @@ static void StartWorker(SndSystem *system, SndSound *sound, const std::string &p
         system->work.notify_one();
         return;
     }
+    const Job job = std::move(system->jobs.back());
     system->jobs.pop_back();
     hold.unlock();
-    const SndResult result = Load(sound, path.c_str());
+    const SndResult result = Load(job.sound, job.path.c_str(), job.measure);
     hold.lock();
-    sound->result = result;
-    sound->state = result == SND_OK ? LOADED : FAILED;
+    job.sound->result = result;
+    job.sound->state = result == SND_OK ? LOADED : FAILED;
     system->loading--;
 }
 
@@ -496,7 +510,7 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
 {
     if (sound) *sound = nullptr;
     if (!system || !path || !sound) return SND_ERR_INVALID_PARAM;
-    if (!system->context) return SND_ERR_NOT_READY;
+    if (!system->context && !system->mute) return SND_ERR_NOT_READY;
     SndSound *s = new (std::nothrow) SndSound;
     if (s) {
         s->sys = system;
@@ -506,14 +520,14 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
     Hold hold(system->lock);
     try {
         system->sounds.reserve(system->sounds.size() + 1);
-        system->jobs.push_back(Job{s, path});
+        system->jobs.push_back(Job{s, path, !system->context});
     } catch (const std::bad_alloc &) {
         delete s;
         return SND_ERR_MEMORY;
     }
     system->sounds.push_back(s);
     system->loading++;
-    StartWorker(system, s, path, hold);
+    StartWorker(system, hold);
     *sound = s;
     return SND_OK;
 }
@@ -537,6 +551,15 @@ SndResult FMOD_Sound_Ready(SndSound *sound)
     if (!sound) return SND_ERR_INVALID_PARAM;
     Hold hold(sound->sys->lock);
     return WaitLoaded(sound, hold);
+}
+
+SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengthtype)
+{
+    if (!sound || !length || lengthtype != SND_TIMEUNIT_MS) return SND_ERR_INVALID_PARAM;
+    Hold hold(sound->sys->lock);
+    const SndResult loaded = WaitLoaded(sound, hold);
+    if (loaded == SND_OK) *length = sound->length;
+    return loaded;
 }
 
 // Queues the module's opening at once and wakes the feeder for the rest.
@@ -572,6 +595,7 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
     if (!system->context) return SND_ERR_NOT_READY;
     const SndResult loaded = WaitLoaded(sound, hold);
     if (loaded != SND_OK) return loaded;
+    if (!sound->buffer && !sound->head) return SND_ERR_NOT_READY; // made while mute
     MakeCurrent(system);
     const int count = (int)system->sources.size();
     int voice = channelid;
@@ -640,10 +664,14 @@ SndResult FMOD_Sound_Release(SndSound *sound)
     return SND_OK;
 }
 
+// A mute system has no output to close, but its workers may have measured its sounds.
 SndResult FMOD_System_Close(SndSystem *system)
 {
     if (!system) return SND_ERR_INVALID_PARAM;
-    if (system->context) CloseOutput(system);
+    if (system->context)
+        CloseOutput(system);
+    else
+        StopThreads(system);
     return SND_OK;
 }
 

@@ -18,6 +18,7 @@ struct RecVoice {
 
 struct SndSystem {
     bool ready = false; // initialised with a result of 0
+    bool mute = false;  // the last init found no output: sounds are made but never play
     int speakermode = SND_SPEAKERMODE_STEREO;
 };
 
@@ -160,10 +161,11 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned flags, v
         system->ready = true;
         voices.assign(maxchannels, RecVoice());
     }
+    if (system) system->mute = c.result == SND_ERR_OUTPUT_INIT;
     return Record(c);
 }
 
-// The file is never opened: only the knobs' bad files fail.
+// The file is never opened: only the knobs' bad files fail. A mute system makes sounds too.
 SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned mode, void *,
                                   SndSound **sound)
 {
@@ -174,7 +176,7 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
     if (sound) *sound = nullptr;
     const std::vector<std::string> &bad = sndknobs.badfiles;
     if (c.result == SND_OK && (!system || !path || !sound)) c.result = SND_ERR_INVALID_PARAM;
-    if (c.result == SND_OK && !system->ready) c.result = SND_ERR_NOT_READY;
+    if (c.result == SND_OK && !system->ready && !system->mute) c.result = SND_ERR_NOT_READY;
     if (c.result == SND_OK && std::find(bad.begin(), bad.end(), c.path) != bad.end())
         c.result = SND_ERR_FILE;
     if (c.result == SND_OK) *sound = new SndSound{system, c.path, SND_LOOP_OFF};
@@ -200,6 +202,21 @@ SndResult FMOD_Sound_Ready(SndSound *sound)
     const std::vector<std::string> &spoilt = sndknobs.spoiltfiles;
     if (c.result == SND_OK && std::find(spoilt.begin(), spoilt.end(), c.path) != spoilt.end())
         c.result = SND_ERR_FILE;
+    return Record(c);
+}
+
+SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengthtype)
+{
+    SndCall c = Begin("FMOD_Sound_GetLength");
+    c.args = {(long)lengthtype};
+    if (sound) c.path = sound->path;
+    if (c.result == SND_OK && (!sound || !length || lengthtype != SND_TIMEUNIT_MS))
+        c.result = SND_ERR_INVALID_PARAM;
+    if (c.result == SND_OK) {
+        const auto known = sndknobs.lengths.find(c.path);
+        *length = known != sndknobs.lengths.end() ? known->second : sndknobs.length;
+        c.value = *length;
+    }
     return Record(c);
 }
 

@@ -1,12 +1,13 @@
 // The recording sound layer's log and knobs, for tests: every call the banks make, in order.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 // `value` per call: create and set mode: the mode; play: the sound's loop mode; get version:
 // the version; driver caps: the caps; speaker mode: the mode; DSP buffer: the length;
-// software format: the rate; init: the channel count; other calls: 0.
+// software format: the rate; init: the channel count; get length: the length; other calls: 0.
 struct SndCall {
     std::string call;    // the layer function, e.g. "FMOD_System_PlaySound"
     std::string path;    // the file of the sound involved (create, set mode, play, stop, release)
@@ -27,10 +28,12 @@ struct SndRecordKnobs {
     int speakermode = 2;
     std::string drivername = "Recording Output";
     std::vector<int> initresults; // results of successive FMOD_System_Init calls; 0 once used up
-    std::vector<std::string> badfiles;    // paths whose FMOD_System_CreateSound fails
-    std::vector<std::string> spoiltfiles; // paths whose FMOD_Sound_Ready fails
-    int failcall_result = 0;              // with failcall set: the result that call returns
-    std::string failcall;                 // a layer function name that fails with failcall_result
+    std::vector<std::string> badfiles;       // paths whose FMOD_System_CreateSound fails
+    std::vector<std::string> spoiltfiles;    // paths whose FMOD_Sound_Ready fails
+    unsigned length = 3000;                  // every sound's length in milliseconds ...
+    std::map<std::string, unsigned> lengths; // ... but these paths'
+    int failcall_result = 0;                 // with failcall set: the result that call returns
+    std::string failcall; // a layer function name that fails with failcall_result
 };
 extern SndRecordKnobs sndknobs;
 

@@ -25,6 +25,9 @@ SndSound *fmod_music[MUSICCOUNT];             // music bank
 SndChannel music_channel[MUSICCOUNT];         // per track, the channel of its latest play
 SndSound *fmod_narration[NARRATIONCOUNT];     // narration bank
 SndChannel narration_channel[NARRATIONCOUNT]; // per clip, the channel of its latest play
+unsigned narration_length[NARRATIONCOUNT];    // per clip, its milliseconds; 0: not loaded
+int narration_clip = -1;                      // the clip started last; -1: none, or stopped
+int narration_starts;                         // narration plays so far
 
 // The callers pass bank numbers, so each table's order is fixed.
 const char *const sound_path[] = {
@@ -156,6 +159,18 @@ static void AwaitBank(SndSound **sounds, int count)
         }
 }
 
+// The lengths come from the sounds as loaded (or, on a mute system, from their headers), so
+// they cannot go stale against the files.
+static void MeasureNarration()
+{
+    for (int i = 0; i < NARRATIONCOUNT; i++) {
+        narration_length[i] = 0;
+        if (fmod_narration[i] && FMOD_Sound_GetLength(fmod_narration[i], &narration_length[i],
+                                                      SND_TIMEUNIT_MS) != SND_OK)
+            narration_length[i] = 0;
+    }
+}
+
 void init_sound()
 {
     ERRCHECK(FMOD_System_Create(&fmod_system));
@@ -184,6 +199,7 @@ void init_sound()
     AwaitBank(fmod_sound, SOUNDCOUNT);
     AwaitBank(fmod_music, MUSICCOUNT);
     AwaitBank(fmod_narration, NARRATIONCOUNT);
+    MeasureNarration();
 }
 
 static void StopBank(SndChannel *channels, int count)
@@ -219,6 +235,8 @@ void play_narration(int n)
     if (n < 0 || n >= NARRATIONCOUNT) return;
     stop_narration();
     StartSound(fmod_narration[n], &narration_channel[n]);
+    narration_clip = n;
+    narration_starts++;
 }
 
 void stop_effects()
@@ -234,6 +252,7 @@ void stop_music()
 void stop_narration()
 {
     StopBank(narration_channel, NARRATIONCOUNT);
+    narration_clip = -1;
 }
 
 static void ReleaseBank(SndSound **sounds, SndChannel *channels, int count)

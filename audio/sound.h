@@ -5,6 +5,11 @@ constexpr int SOUNDCOUNT = 4;      // effects
 constexpr int MUSICCOUNT = 3;      // music tracks
 constexpr int NARRATIONCOUNT = 32; // narration clips
 
+// What the narrator says when, for the captions, which read these and nothing else of the banks.
+extern unsigned narration_length[NARRATIONCOUNT]; // each clip's milliseconds; 0: not loaded
+extern int narration_clip;   // the clip started last; -1 before the first and once stopped
+extern int narration_starts; // narration plays so far, so that a clip started again is seen
+
 // Creates the sound system and loads all 39 sounds; a file that fails to load leaves a
 // silent slot. May end the process with exit code -1 on a sound system error.
 // Called once by start-up, before the graphics mode is set.
@@ -18,7 +23,8 @@ void play_effect(int n);
 // Called by start-up (intro) and the mini-game (play, crash).
 void play_music(int n);
 
-// Stops all narration and starts clip n (0-31) at full volume.
+// Stops all narration and starts clip n (0-31) at full volume; it counts as started even
+// when it cannot be heard (no output device), so that its caption still shows.
 // Called by start-up (clip 0), the narration script and the mini-game.
 void play_narration(int n);
 

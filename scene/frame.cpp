@@ -6,6 +6,7 @@
 #include "minigame/draw.h"
 #include "minigame/game.h"
 #include "scene/ads.h"
+#include "scene/captions.h"
 #include "scene/chat.h"
 #include "scene/clock.h"
 #include "scene/cursor.h"
@@ -45,11 +46,13 @@ void DoLogic()
         StartButtonTravel();
     }
     GameLogic();
+    CaptionTick();
 }
 
 void DrawEverything()
 {
     DrawGame();
+    DrawCaption();
     DrawAd();
     DrawChat();
     DrawStartMenu();

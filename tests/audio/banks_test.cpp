@@ -119,7 +119,43 @@ TEST_F(Banks, StartUpTunesInitialisesAndLoadsEverySoundInOrder)
     for (size_t i = 0; i < files.size(); i++)
         EXPECT_EQ(readies[i].path, files[i]);
     EXPECT_EQ(FindCall("FMOD_Sound_Ready"), (int)(6 + 2 * files.size()));
-    EXPECT_EQ(sndcalls.size(), 6 + 3 * files.size()) << "nothing is played at start-up";
+    // Then the narration's lengths, for the captions, once every clip is ready.
+    const std::vector<SndCall> lengths = CallsOf("FMOD_Sound_GetLength");
+    ASSERT_EQ(lengths.size(), (size_t)NARRATIONCOUNT);
+    EXPECT_EQ(FindCall("FMOD_Sound_GetLength"), (int)(6 + 3 * files.size()));
+    for (int i = 0; i < NARRATIONCOUNT; i++) {
+        EXPECT_EQ(lengths[i].path, files[7 + i]);
+        EXPECT_EQ(lengths[i].args, (std::vector<long>{SND_TIMEUNIT_MS}));
+    }
+    EXPECT_EQ(sndcalls.size(), 6 + 3 * files.size() + NARRATIONCOUNT)
+        << "nothing is played at start-up";
+}
+
+// Each clip's length as the layer measured it; a clip that did not load has none. On a
+// machine without sound the clips are still measured, and a play counts as started.
+TEST_F(Banks, NarrationLengthsComeFromTheLoadedClips)
+{
+    for (bool mute : {false, true}) {
+        SCOPED_TRACE(mute ? "no output" : "output");
+        SndRecordReset();
+        if (mute) sndknobs.initresults = {SND_ERR_OUTPUT_INIT};
+        sndknobs.length = 4321;
+        sndknobs.lengths = {{"sound/speech19.ogg", 16000}};
+        sndknobs.badfiles = {"sound/die2.ogg"};
+        init_sound();
+        EXPECT_EQ(narration_length[0], 4321u);
+        EXPECT_EQ(narration_length[18], 16000u);
+        EXPECT_EQ(narration_length[23], 0u) << "not loaded";
+
+        const int starts = narration_starts;
+        play_narration(18);
+        EXPECT_EQ(narration_clip, 18);
+        EXPECT_EQ(narration_starts, starts + 1);
+        EXPECT_EQ(SndPlayedPaths().empty(), mute);
+        stop_narration();
+        EXPECT_EQ(narration_clip, -1);
+        release_sound();
+    }
 }
 
 // Emulated output gets the long buffer; "SigmaTel" anywhere in the name, spelled exactly so,

@@ -282,17 +282,22 @@ TEST_F(Mix, WithoutAnOutputTheGameRunsSilently)
     EXPECT_EQ(FMOD_System_Init(sys, 100, 0, nullptr), SND_ERR_OUTPUT_INIT) << "before Allegro";
     StartAllegro();
     EXPECT_EQ(FMOD_System_Init(sys, 100, 0, nullptr), SND_ERR_OUTPUT_INIT) << "no device";
+    // The system is mute: sounds are made from their headers alone, measured, never played.
     SndSound *s = nullptr;
-    EXPECT_EQ(FMOD_System_CreateSound(sys, "sound/explode.wav", 0, nullptr, &s), SND_ERR_NOT_READY);
+    ASSERT_EQ(FMOD_System_CreateSound(sys, "sound/explode.wav", 0, nullptr, &s), SND_OK);
+    unsigned ms = 0;
+    EXPECT_EQ(FMOD_Sound_GetLength(s, &ms, SND_TIMEUNIT_MS), SND_OK);
+    EXPECT_EQ(ms, 100u);
     SndChannel ch;
-    EXPECT_NE(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_OK);
+    EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_ERR_NOT_READY);
     EXPECT_NE(FMOD_Channel_Stop(ch), SND_OK);
-    EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
+    EXPECT_EQ(FMOD_System_Release(sys), SND_OK) << "frees the sound with it";
 
     testing::internal::CaptureStdout();
     init_sound();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(fmod_sound[0], nullptr);
+    EXPECT_NE(fmod_sound[0], nullptr) << "measured, though it cannot play";
+    EXPECT_EQ(fmod_sound[1], nullptr) << "no such file";
     play_music(0);
     play_narration(0);
     play_effect(0);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/decode.h"
 #include "audio/sndlayer.h"
 #include "audio/sound.h"
 #include "tests/support/bank_volumes.h"
@@ -130,10 +131,11 @@ TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
     struct Case {
         const char *file;
         SndResult result;
+        unsigned ms = 0; // its length, where the test knows it
     };
     const Case cases[] = {
-        {"tone.wav", SND_OK},          {"stereo.wav", SND_OK},
-        {"tone.ogg", SND_OK},          {"tone.xm", SND_OK},
+        {"tone.wav", SND_OK, 1000},    {"stereo.wav", SND_OK, 200},
+        {"tone.ogg", SND_OK, 1000},    {"tone.xm", SND_OK},
         {"missing.wav", SND_ERR_FILE}, {"missing.xm", SND_ERR_FILE},
         {"empty.wav", SND_ERR_FILE},   {"empty.ogg", SND_ERR_FILE},
         {"empty.xm", SND_ERR_FILE},    {"cut.wav", SND_ERR_FILE},
@@ -150,6 +152,12 @@ TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
         EXPECT_EQ(s != nullptr, result == SND_OK);
         if (s) result = FMOD_Sound_Ready(s);
         EXPECT_EQ(result, k.result);
+        // Its length as decoded, and as the headers tell it to a system without an output.
+        unsigned ms = 0, measured = 0;
+        EXPECT_EQ(FMOD_Sound_GetLength(s, &ms, SND_TIMEUNIT_MS) == SND_OK, k.result == SND_OK);
+        EXPECT_EQ(Measure((dir / k.file).c_str(), &measured), k.result);
+        EXPECT_EQ(ms, measured);
+        EXPECT_TRUE(k.ms == 0 || ms == k.ms) << ms;
         SndChannel ch;
         EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), k.result);
         EXPECT_EQ(FMOD_Channel_Stop(ch) == SND_OK, k.result == SND_OK);
@@ -272,14 +280,24 @@ TEST_F(Layer, WithoutADeviceEverythingIsHarmless)
     const SndResult init = FMOD_System_Init(sys, 100, 0, nullptr);
     EXPECT_EQ(init, SND_ERR_OUTPUT_INIT);
     EXPECT_NE(init, SND_ERR_OUTPUT_CREATEBUFFER);
+    // The system is mute: sounds are made from their headers alone, measured, never played.
     WriteTone(dir / "tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.1);
     SndSound *s = nullptr;
-    EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / "tone.wav").c_str(), 0, nullptr, &s),
-              SND_ERR_NOT_READY);
-    EXPECT_EQ(s, nullptr);
+    ASSERT_EQ(FMOD_System_CreateSound(sys, (dir / "tone.wav").c_str(), 0, nullptr, &s), SND_OK);
+    EXPECT_EQ(FMOD_Sound_Ready(s), SND_OK);
+    unsigned ms = 0;
+    EXPECT_EQ(FMOD_Sound_GetLength(s, &ms, SND_TIMEUNIT_MS), SND_OK);
+    EXPECT_EQ(ms, 100u);
+    SndSound *missing = nullptr;
+    EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / "none.wav").c_str(), 0, nullptr, &missing),
+              SND_OK)
+        << "measured on a worker, as a sound is decoded";
+    EXPECT_EQ(FMOD_Sound_Ready(missing), SND_ERR_FILE);
+    EXPECT_EQ(FMOD_Sound_Release(missing), SND_OK);
     SndChannel ch;
-    EXPECT_NE(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_OK);
+    EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), SND_ERR_NOT_READY);
     EXPECT_NE(FMOD_Channel_Stop(ch), SND_OK);
+    EXPECT_EQ(FMOD_Sound_Release(s), SND_OK);
     EXPECT_EQ(FMOD_System_Close(sys), SND_OK);
     EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
 

@@ -5,8 +5,10 @@
 
 #include <cstring>
 
+#include "audio/sound.h"
 #include "minigame/game.h"
 #include "scene/ads.h"
+#include "scene/captions.h"
 #include "scene/chat.h"
 #include "scene/clock.h"
 #include "scene/cursor.h"
@@ -158,6 +160,41 @@ void BM_LogicTick(benchmark::State &state, bool videosecond)
 }
 BENCHMARK_CAPTURE(BM_LogicTick, busy, false);
 BENCHMARK_CAPTURE(BM_LogicTick, busy_video_second, true);
+
+// A caption of the longest line, spoken for longer than any run of the benchmark.
+void StartLongCaption()
+{
+    constexpr int LONGESTCLIP = 18;
+    narration_length[LONGESTCLIP] = 4000000000u;
+    SetCaptions(true);
+    play_narration(LONGESTCLIP);
+    CaptionTick();
+}
+
+// The busy frame with a two-line caption: in the race the band is painted again over every
+// new picture, translucent.
+void BM_CaptionedFrame(benchmark::State &state)
+{
+    SetScene(Scene::Busy);
+    StartLongCaption();
+    for (auto _ : state) {
+        imtimer = CHATFRAME;
+        DrawEverything();
+    }
+    SetCaptions(false);
+}
+BENCHMARK(BM_CaptionedFrame)->Unit(benchmark::kMicrosecond);
+
+// The captions' step of a tick while a caption shows: the line wrapped before and after.
+void BM_CaptionTick(benchmark::State &state)
+{
+    SetScene(Scene::Busy);
+    StartLongCaption();
+    for (auto _ : state)
+        CaptionTick();
+    SetCaptions(false);
+}
+BENCHMARK(BM_CaptionTick);
 
 // One pass of the loop as the game runs it when it keeps up: a tick and then a frame.
 void BM_TickAndFrame(benchmark::State &state)

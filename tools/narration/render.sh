@@ -1,8 +1,10 @@
 #!/bin/bash
 # Turns the narrator's lines into the game's Ogg Vorbis clips: flite speaks, sox shapes, oggenc encodes.
+# The same lines, as written, are the game's captions.
 #
 #   render.sh split LINES DIR          check LINES and write DIR/NAME.txt for each clip
 #   render.sh clip TEXTFILE OUT SERIAL  speak one clip's text into OUT (.ogg)
+#   render.sh table LINES OUT           check LINES and write the captions' table, C++, into OUT
 #
 # The split step rewrites a clip's text file only when its text changed, so the build remakes only
 # the clips whose lines were edited.
@@ -16,10 +18,10 @@ clip_names() {
     for i in $(seq 1 5); do echo "backin$i"; done
 }
 
-split() {
-    local lines=$1 dir=$2
-    mkdir -p "$dir"
-    local -a want got texts
+# Reads LINES into the arrays `names` and `texts`, in order, or stops naming what is wrong.
+read_lines() {
+    local lines=$1 LC_ALL=C
+    local -a want got
     mapfile -t want < <(clip_names)
     local name text row=0
     while IFS= read -r raw || [[ -n $raw ]]; do
@@ -34,6 +36,11 @@ split() {
             echo "$lines:$row: $name has no text" >&2
             exit 1
         fi
+        # The captions draw the lines in the game's 8x8 font, which has printable ASCII.
+        if [[ $text == *[!\ -~]* ]]; then
+            echo "$lines:$row: $name has a character other than printable ASCII" >&2
+            exit 1
+        fi
         got+=("$name")
         texts+=("$text")
     done <"$lines"
@@ -41,13 +48,44 @@ split() {
         echo "$lines: expected the ${#want[@]} clips ${want[*]} in this order, found ${got[*]}" >&2
         exit 1
     fi
+    names=("${got[@]}")
+}
+
+split() {
+    local lines=$1 dir=$2
+    mkdir -p "$dir"
+    local -a names texts
+    read_lines "$lines"
     local i
-    for i in "${!got[@]}"; do
-        local file="$dir/${got[$i]}.txt"
+    for i in "${!names[@]}"; do
+        local file="$dir/${names[$i]}.txt"
         if [[ ! -f $file ]] || [[ $(<"$file") != "${texts[$i]}" ]]; then
             printf '%s\n' "${texts[$i]}" >"$file"
         fi
     done
+}
+
+# The table is written whole and then moved into place, so a failed run leaves none behind.
+table() {
+    local lines=$1 out=$2
+    local -a names texts
+    read_lines "$lines"
+    mkdir -p "$(dirname "$out")"
+    {
+        echo "// The captions: the narrator's lines as spoken, made by the build from lines.txt."
+        echo '#include "scene/captions.h"'
+        echo
+        echo "const char *const captiontext[] = {"
+        local i text
+        for i in "${!names[@]}"; do
+            text=${texts[$i]//\\/\\\\}
+            text=${text//\"/\\\"}
+            printf '    "%s", // %d: %s\n' "$text" "$i" "${names[$i]}"
+        done
+        echo "};"
+        echo "static_assert(sizeof(captiontext) / sizeof(captiontext[0]) == NARRATIONCOUNT);"
+    } >"$out.part"
+    mv "$out.part" "$out"
 }
 
 clip() {
@@ -80,8 +118,9 @@ clip() {
 case ${1:-} in
 split) split "$2" "$3" ;;
 clip) clip "$2" "$3" "$4" ;;
+table) table "$2" "$3" ;;
 *)
-    echo "usage: $0 split LINES DIR | clip TEXTFILE OUT SERIAL" >&2
+    echo "usage: $0 split LINES DIR | clip TEXTFILE OUT SERIAL | table LINES OUT" >&2
     exit 2
     ;;
 esac
