@@ -4,6 +4,7 @@
 #include <libopenmpt/libopenmpt.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -199,7 +200,10 @@ static SndResult RenderModule(openmpt_module *mod, Pcm *pcm)
     const size_t maxsamples = (size_t)(MAXSOUNDSECONDS * MODULERATE) * 2;
     pcm->channels = 2;
     pcm->rate = MODULERATE;
-    // The song's length is known, so the room is taken once, with a block to spare.
+    // The song's length is known, so the room is taken once, with a block to spare. A song that
+    // plays on past the length libopenmpt foresaw gets twice the room each time: where pages
+    // cannot move (Windows) every growth copies the song so far, and steps of a fixed size
+    // would copy a ten-minute song hundreds of times.
     size_t room = ((size_t)(seconds * MODULERATE) + MODULEBLOCK) * 2;
     for (;;) {
         if (pcm->count + MODULEBLOCK * 2 > pcm->capacity && !GrowPcm(pcm, room))
@@ -208,7 +212,7 @@ static SndResult RenderModule(openmpt_module *mod, Pcm *pcm)
                                                                   pcm->samples + pcm->count);
         pcm->count += got * 2;
         if (got == 0 || pcm->count >= maxsamples) return pcm->count ? SND_OK : SND_ERR_FILE;
-        room = pcm->capacity + MODULEBLOCK * 2 * 16;
+        room = std::min(pcm->capacity * 2, maxsamples + MODULEBLOCK * 2);
     }
 }
 

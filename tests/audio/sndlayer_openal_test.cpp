@@ -127,6 +127,7 @@ TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
     WriteBytes(dir / "text.ogg", "OggS? no, just words in a file\n");
     WriteBytes(dir / "text.xm", "Extended Module: no, just words\n");
     WriteBytes(dir / "ogg-named.xm", oggbytes);
+    WriteBytes(dir / "wav.aiff", wavbytes); // no kind of sound the game loads
 
     struct Case {
         const char *file;
@@ -142,6 +143,7 @@ TEST_F(Voices, DecodesWavOggAndXmAndRefusesBrokenFiles)
         {"cut.ogg", SND_ERR_FILE},     {"cut.xm", SND_ERR_FILE},
         {"text.wav", SND_ERR_FILE},    {"text.ogg", SND_ERR_FILE},
         {"text.xm", SND_ERR_FILE},     {"ogg-named.xm", SND_ERR_FILE},
+        {"wav.aiff", SND_ERR_FILE},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.file);

@@ -8,10 +8,11 @@
 #include "tests/support/headless.h"
 
 // The colour of pixel (x, y) of every written picture: each pixel differs from its neighbours
-// in all three components.
+// in all three components. Called by BmpBytes and the reader's tests.
 Rgb BmpColour(int x, int y);
 
-// Stores `v` at `at` as `bytes` little-endian bytes, as every BMP field lies.
+// Stores `v` at `at` as `bytes` little-endian bytes, as every BMP field lies. Called by BmpBytes
+// and the reader's tests, which spoil headers with it.
 void PutLe(std::string &s, size_t at, uint32_t v, int bytes);
 
 // How to write one file: its size, bits per pixel, row order and layout.
@@ -24,4 +25,5 @@ struct BmpLayout {
 };
 
 // The whole file of a picture of BmpColour in layout `l`, with the Windows info header.
+// Called by the reader's tests and the fuzz seeds.
 std::string BmpBytes(const BmpLayout &l);
