@@ -1,110 +1,144 @@
-// The Windows game's sound under Wine, recorded by ALSA's file output: what is heard, in order.
+// The Windows game's sound under Wine, recorded in real time: what is heard, in order and when.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/heard.h"
 #include "tests/support/headless.h"
+#include "tests/support/pulse.h"
 #include "tests/windows/wine_support.h"
 
 namespace
 {
 
-// Wine's sound reaches ALSA's default output, here a WAV file with nothing behind it. Wine mixes
-// in floats, which the file output would store under a header that says integers, hence the
-// conversion on the way. The null device takes whatever it is given at once, so Wine writes the
-// mix faster than real time, at a pace of its own: the recording keeps what was played and in
-// what order, but not when.
-void CaptureTo(const std::string &home, const std::string &wav)
+// Bounds on the moment the video clock read 0:00, narrowed by every screenshot whose clock can
+// be read, so that moments of the run can be told in video time.
+class VideoClock
 {
-    std::ofstream(home + "/.asoundrc")
-        << "pcm.!default { type plug; slave { pcm \"capture\"; format S16_LE } }\n"
-           "pcm.capture { type file; slave.pcm \"null\"; file \""
-        << wav << "\"; format \"wav\" }\n";
-}
+  public:
+    explicit VideoClock(BITMAP *bg) : bg(bg) {}
 
-// Wine's pace also shifts stretches of the recording against each other by up to some tenths of
-// a second and spoils some, so a sound is looked for in pieces, and heard when most are found.
-// That tells the narrator's voice from the music and silence, but not always one of his clips
-// from another: the clips are told apart by where they are looked for.
-constexpr double PIECE = 0.25;   // seconds
-constexpr int PIECES = 8;        // the first PIECES * PIECE seconds of the sound
-constexpr int PIECESNEEDED = 5;  // found alike (and for a clip, in place)
-constexpr double ALIKE = 0.25;   // likeness of a found piece: 0.25 to 0.7 here
-constexpr double INPLACE = 0.75; // seconds a clip's piece may lie from the clip's start as found
-constexpr double UNHEARD = -1;   // the start of a sound not heard
-
-// Where each piece of the sound that is found alike between `from` and `to` says the sound
-// began.
-std::vector<double> PieceStarts(const std::vector<float> &mix, const std::vector<float> &sound,
-                                double from, double to)
-{
-    const size_t piece = size_t(PIECE * HEARDRATE);
-    std::vector<double> starts;
-    for (int k = 0; k < PIECES && (k + 1) * piece <= sound.size(); k++) {
-        const std::vector<float> part(sound.begin() + k * piece, sound.begin() + (k + 1) * piece);
-        const Match m = Search(mix, part, from, to);
-        if (m.likeness > ALIKE) starts.push_back(m.at - k * PIECE);
+    // Screenshots until one satisfies `wanted`, reading the clock in each.
+    Picture WaitFor(const std::string &display, double seconds,
+                    const std::function<bool(BITMAP *)> &wanted)
+    {
+        double before = Now();
+        return Own(WaitForPicture(display, seconds, [&](BITMAP *shot) {
+            // The shot was taken since the last one was looked at.
+            const double after = Now();
+            lastreading = ClockReading(shot, bg);
+            if (lastreading >= 0 && lastreading < 130) {
+                zerolo = std::max(zerolo, before - lastreading - 1);
+                zerohi = std::min(zerohi, after - lastreading);
+            }
+            before = after;
+            return wanted(shot);
+        }));
     }
-    return starts;
-}
+    double VideoTime() const { return Now() - (zerolo + zerohi) / 2; }
+    double Uncertainty() const { return (zerohi - zerolo) / 2; }
+    int lastreading = -1;
 
-// Where a clip began between `from` and `to`, by the median of its pieces' starts; UNHEARD
-// when too few pieces agree.
-double ClipAt(const std::vector<float> &mix, const std::vector<float> &clip, double from, double to)
+  private:
+    BITMAP *bg;
+    double zerolo = -1e9, zerohi = 1e9; // wall times
+};
+
+// Moments of the run in video time, as the screenshots saw them.
+struct Moments {
+    double spacedown = 0; // Space went down at the title card
+    double playseen = 0;  // the play picture was first seen
+};
+
+// The intro music and the first clip start with the clock. Play begins at a logic tick between
+// Space going down (taken from 0:10 on) and the play picture being seen; its music starts then,
+// and the first cue's clip when the clock next turns a second.
+constexpr double EARLIESTPLAY = 10;
+constexpr double INTROAT = 8.2; // seconds into the intro music: after the first clip has ended
+constexpr double SLACK = 0.3;   // seconds a sound may lie off its moment (latency, the clock)
+constexpr double ALIKE = 0.5;   // likeness of a found sound
+constexpr double PIECE = 0.5;   // seconds in each piece of the play music followed for its pace
+
+// A stretch of `mix` from `from` to `to` seconds with a gap in it: at least four samples of
+// exact silence in a row, which a mix of music never holds; what the sink plays when the game's
+// sound was late, heard as a click.
+int Gaps(const std::vector<float> &mix, double from, double to)
 {
-    std::vector<double> starts = PieceStarts(mix, clip, from, to);
-    if (starts.empty()) return UNHEARD;
-    std::sort(starts.begin(), starts.end());
-    const double median = starts[starts.size() / 2];
-    const auto inplace = std::count_if(starts.begin(), starts.end(), [median](double t) {
-        return std::fabs(t - median) <= INPLACE;
-    });
-    return inplace >= PIECESNEEDED ? median : UNHEARD;
+    int gaps = 0, run = 0;
+    const size_t b = std::min(mix.size(), size_t(to * HEARDRATE));
+    for (size_t i = size_t(from * HEARDRATE); i < b; i++) {
+        run = mix[i] == 0 ? run + 1 : 0;
+        gaps += run == 4;
+    }
+    return gaps;
 }
 
-// Music repeats its bars, so its pieces may each be found in another turn of them: it is heard
-// when enough of them are found at all.
-bool MusicHeard(const std::vector<float> &mix, const std::vector<float> &music, double from,
-                double to)
-{
-    return int(PieceStarts(mix, music, from, to).size()) >= PIECESNEEDED;
-}
-
-// What the recording `wav` holds, looked for with the game's own sounds in `sound`.
-void CheckRecording(const std::string &wav, const std::string &sound)
+// What the recording `wav` holds, looked for with the game's own sounds in `sound`, against the
+// moments the screenshots saw.
+void CheckRecording(const std::string &wav, const std::string &sound, const Moments &m)
 {
     const std::vector<float> mix = ReadMono(wav);
     ASSERT_FALSE(mix.empty()) << "nothing recorded";
+    const auto loud = [](float v) { return std::fabs(v) > 1e-4f; };
+    const double start =
+        double(std::find_if(mix.begin(), mix.end(), loud) - mix.begin()) / HEARDRATE;
     const double length = double(mix.size()) / HEARDRATE;
-    // Play began where its music did, which opens with a tune heard nowhere before. The
-    // narrator's voice is the same in every clip and some words come back, so each clip is
-    // looked for only where it belongs: the first before play, the cue after its start.
-    const double playing =
-        ClipAt(mix, Opening(RenderModule(sound + "music.xm", 0, 4), 2), 0, length);
-    ASSERT_NE(playing, UNHEARD) << "the play music is not in the recording";
-    const double first = ClipAt(mix, Opening(ReadMono(sound + "speech1.ogg"), 2), 0, playing);
-    EXPECT_NE(first, UNHEARD) << "the narrator's first clip is not heard before play";
-    // The intro music, after the first clip has ended, until play began.
-    EXPECT_TRUE(
-        MusicHeard(mix, RenderModule(sound + "intro.xm", 8.2, 2), std::max(first, 0.0), playing))
-        << "the intro music is not heard between the first clip and play";
-    const double cue = ClipAt(mix, Opening(ReadMono(sound + "speech2.ogg"), 2), playing, length);
-    EXPECT_NE(cue, UNHEARD) << "the cue's clip is not heard after play began";
-    std::printf("recorded %.2f s: first clip at %.2f, play music at %.2f, cue at %.2f\n", length,
-                first, playing, cue);
+    ASSERT_LT(start, length) << "only silence recorded";
+
+    const Match words =
+        Find(mix, Opening(ReadMono(sound + "speech1.ogg"), 1.5), start - SLACK, start + SLACK);
+    EXPECT_GT(words.likeness, ALIKE) << "the narrator's first clip is not heard at the start";
+    const Match intro = Find(mix, RenderModule(sound + "intro.xm", INTROAT, 1.5),
+                             start + INTROAT - SLACK, start + INTROAT + SLACK);
+    EXPECT_GT(intro.likeness, ALIKE) << "the intro music is not heard after the first clip";
+
+    const double playfrom = std::max(EARLIESTPLAY, m.spacedown);
+    const std::vector<float> music = Opening(RenderModule(sound + "music.xm", 0, 7), 6);
+    const Match play =
+        Find(mix, Opening(music, 1.5), start + playfrom - SLACK, start + m.playseen + SLACK);
+    EXPECT_GT(play.likeness, ALIKE) << "the play music is not heard when play began";
+    // The cue comes when the clock turns a second: a whole number of seconds after the start.
+    const Match cue =
+        Find(mix, Opening(ReadMono(sound + "speech2.ogg"), 1.5), play.at, play.at + 1 + SLACK);
+    EXPECT_GT(cue.likeness, ALIKE) << "the cue's clip is not heard within a second of play";
+    const double cueclock = std::round(cue.at - start);
+    EXPECT_NEAR(cue.at - start, cueclock, SLACK) << "the cue's clip is not on the clock's second";
+
+    // The play music's pace: where each piece of it lies against where the first one did, and
+    // how far the last one has drifted over the stretch.
+    double drift = 0, span = 0;
+    const size_t piece = size_t(PIECE * HEARDRATE);
+    for (size_t k = 1; (k + 1) * piece <= music.size(); k++) {
+        const std::vector<float> part(music.begin() + k * piece, music.begin() + (k + 1) * piece);
+        const double due = play.at + k * PIECE;
+        if (due + PIECE + SLACK > length) break;
+        const Match found = Find(mix, part, due - SLACK, due + SLACK);
+        if (found.likeness < ALIKE) continue;
+        drift = found.at - due;
+        span = k * PIECE;
+    }
+    EXPECT_GT(span, 2.0) << "too little of the play music heard to follow its pace";
+    EXPECT_LT(std::fabs(drift), 0.05 * span) << "the play music runs at the wrong pace";
+    std::printf("recorded %.2f s, sound from %.2f: first clip %+.3f (%.2f), intro music %+.3f "
+                "(%.2f), play music at %.3f of video (%.2f; play began %.2f-%.2f), cue %+.3f "
+                "from %.0f s (%.2f); play music drifted %+.4f s over %.1f s (%.2f%%); gaps: "
+                "%d before play, %d after\n",
+                length, start, words.at - start, words.likeness, intro.at - start - INTROAT,
+                intro.likeness, play.at - start, play.likeness, playfrom, m.playseen,
+                cue.at - start - cueclock, cueclock, cue.likeness, drift, span,
+                span > 0 ? 100 * drift / span : 0, Gaps(mix, start, play.at),
+                Gaps(mix, play.at, play.at + span));
 }
 
 } // namespace
 
 // The intro music and the narrator's first clip from start-up; after Space the play music, and
-// one second into play the first cue's clip.
+// when the clock next turns a second the first cue's clip.
 TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
 {
     StartAllegroOnly();
@@ -112,24 +146,35 @@ TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
     ASSERT_TRUE(x.ok());
     WineFolder run;
     ASSERT_TRUE(run.ok());
+    Picture bg = Own(load_bitmap((run.folder() + "/bmp/bgimg2.bmp").c_str(), nullptr));
+    ASSERT_TRUE(bg);
     const std::string wav = run.root() + "/out.wav";
-    CaptureTo(run.home(), wav);
+    PulseRecording rec(run.sound(), wav);
+    ASSERT_TRUE(rec.ok()) << "parec did not start recording";
     Game *game = run.Start(x.name());
+    VideoClock clock(bg.get());
+    Moments moments;
 
-    BITMAP *title = WaitForPicture(x.name(), 45, TitleCard);
-    ASSERT_NE(title, nullptr) << "no title card\n" << game->Output();
-    destroy_bitmap(title);
+    Picture title = clock.WaitFor(x.name(), 45, TitleCard);
+    ASSERT_TRUE(title) << "no title card\n" << game->Output();
+    moments.spacedown = clock.VideoTime();
     Xdo(x.name(), "keydown space");
-    BITMAP *play = WaitForPicture(x.name(), 15, Playing);
+    Picture play = clock.WaitFor(x.name(), 15, Playing);
     Xdo(x.name(), "keyup space");
-    ASSERT_NE(play, nullptr) << "Space did not start the game";
-    destroy_bitmap(play);
-    // The cue's clip starts a second into play; the first half of it is enough to find.
-    Sleep(4);
+    ASSERT_TRUE(play) << "Space did not start the game";
+    moments.playseen = clock.VideoTime();
+    EXPECT_LT(clock.Uncertainty(), 0.5) << "the clock was read too seldom";
+    // The cue's clip starts within a second of play; five seconds of play hold it and enough of
+    // the play music to follow its pace.
+    const int until = int(std::ceil(moments.playseen)) + 5;
+    Picture later =
+        clock.WaitFor(x.name(), 30, [&](BITMAP *) { return clock.lastreading >= until; });
+    ASSERT_TRUE(later) << "the clock did not reach " << until << " s";
     Xdo(x.name(), "key Escape");
     ASSERT_EQ(game->WaitExit(10), 0) << game->Output();
+    ASSERT_TRUE(rec.Stop()) << "the recording was not finished";
 
-    CheckRecording(wav, run.folder() + "/sound/");
+    CheckRecording(wav, run.folder() + "/sound/", moments);
     // A failed run leaves its recording beside the game, for a listen.
     std::error_code kept;
     if (HasFailure())
