@@ -69,38 +69,33 @@ constexpr int GAPSAMPLES = 4;     // samples of exact silence in a row that make
 constexpr double RESYNC = 1.0;    // seconds of latency Wine may shed after start-up
 constexpr double SCREENLAG = 1.5; // seconds the picture under Wine may show the clock late
 
-// The recording without its gaps. When Wine's sound thread falls behind, as it does on a busy
-// machine, the sink plays silence until the stream is full again, and what the game mixed
-// comes that much later: the gaps are cut out, so that the recording keeps the game's own time.
-// Exact silence for GAPSAMPLES in a row never occurs in the game's mix, where music always
-// plays. `gaps` and `gapseconds` tell how many there were and how long they lasted together.
-std::vector<float> WithoutGaps(const std::vector<float> &mix, int &gaps, double &gapseconds)
+// Gaps in the recording between `from` and `to` seconds: when Wine's sound thread falls behind,
+// as it does on a busy machine, the sink plays silence for a while, and what the game mixed then
+// is heard that much later or not at all. A sound after gaps may lie off its moment by as long
+// as they lasted together, returned in seconds; `count` tells how many there were. Exact
+// silence for GAPSAMPLES in a row never occurs in the game's mix, where music always plays.
+double GapSeconds(const std::vector<float> &mix, double from, double to, int *count = nullptr)
 {
-    std::vector<float> kept;
-    size_t run = 0, cut = 0;
-    gaps = 0;
-    for (float v : mix) {
-        if (v != 0) {
-            if (run < GAPSAMPLES) kept.insert(kept.end(), run, 0.0f);
-            gaps += run >= GAPSAMPLES;
-            cut += run >= GAPSAMPLES ? run : 0;
-            run = 0;
-            kept.push_back(v);
-        } else {
-            run++;
-        }
+    size_t run = 0, gapsamples = 0;
+    int gaps = 0;
+    const size_t a = size_t(std::max(0.0, from) * HEARDRATE);
+    const size_t b = std::min(mix.size(), size_t(std::max(0.0, to) * HEARDRATE));
+    for (size_t i = a; i < b; i++) {
+        run = mix[i] == 0 ? run + 1 : 0;
+        gaps += run == GAPSAMPLES;
+        gapsamples += run == GAPSAMPLES ? GAPSAMPLES : run > GAPSAMPLES;
     }
-    kept.insert(kept.end(), run, 0.0f); // the silence after the game ended
-    gapseconds = double(cut) / HEARDRATE;
-    return kept;
+    if (count) *count = gaps;
+    return double(gapsamples) / HEARDRATE;
 }
 
-// Where `clip` began in `mix`, close to `at`, found by a stretch of it a second after its start.
-Match Later(const std::vector<float> &mix, const std::vector<float> &clip, double at)
+// Where `clip` began in `mix`, within `slack` of `at`, found by a stretch of it a second after
+// its start.
+Match Later(const std::vector<float> &mix, const std::vector<float> &clip, double at, double slack)
 {
     const std::vector<float> opening = Opening(clip, LATER + 1.5);
     const std::vector<float> part(opening.begin() + size_t(LATER * HEARDRATE), opening.end());
-    Match m = Find(mix, part, at + LATER - SLACK, at + LATER + SLACK);
+    Match m = Find(mix, part, at + LATER - slack, at + LATER + slack);
     m.at -= LATER;
     return m;
 }
@@ -114,20 +109,21 @@ void CheckRecording(const std::string &wav, const std::string &sound, const Mome
     const auto loud = [](float v) { return std::fabs(v) > 1e-4f; };
     const auto first = std::find_if(recorded.begin(), recorded.end(), loud);
     ASSERT_NE(first, recorded.end()) << "only silence recorded";
-    int gaps = 0;
-    double gapseconds = 0;
-    const std::vector<float> mix =
-        WithoutGaps(std::vector<float>(first, recorded.end()), gaps, gapseconds);
+    // Times below count from the first sound, which came when the clock read 0:00.
+    const std::vector<float> mix(first, recorded.end());
     const double start = double(first - recorded.begin()) / HEARDRATE;
     const double length = double(mix.size()) / HEARDRATE;
+    // How far a sound heard by `t` may lie off its moment.
+    const auto slack = [&mix](double t) { return SLACK + GapSeconds(mix, 0, t); };
 
-    // Times below count from the first sound, which came when the clock read 0:00.
     // The first clip from its second second on: its start comes while the game is busiest
     // starting up, when Allegro's short output buffer may be played again before it is filled.
-    const Match words = Later(mix, ReadMonoAsAllegroMixes(sound + "speech1.ogg"), 0);
+    const std::vector<float> speech1 = ReadMonoAsAllegroMixes(sound + "speech1.ogg");
+    const Match words = Later(mix, speech1, 0, slack(LATER + 1.5));
     EXPECT_GT(words.likeness, ALIKE) << "the narrator's first clip is not heard at the start";
-    const Match intro =
-        Find(mix, RenderModule(sound + "intro.xm", INTROAT, 1.5), INTROAT - SLACK, INTROAT + SLACK);
+    const double introslack = slack(INTROAT + 1.5);
+    const Match intro = Find(mix, RenderModule(sound + "intro.xm", INTROAT, 1.5),
+                             INTROAT - introslack, INTROAT + introslack);
     EXPECT_GT(intro.likeness, ALIKE) << "the intro music is not heard after the first clip";
 
     // The play music at a moment after the cue's clip, where the narrator does not cover it,
@@ -144,11 +140,14 @@ void CheckRecording(const std::string &wav, const std::string &sound, const Mome
     EXPECT_LE(play, m.playseen + SCREENLAG + m.unsure) << "the play music began after play";
     // The cue comes when the clock next turns a second.
     const Match cue = Find(mix, Opening(ReadMonoAsAllegroMixes(sound + "speech2.ogg"), 1.5), play,
-                           play + 1 + SLACK);
+                           play + 1 + SLACK + GapSeconds(mix, play, play + 2.5));
     EXPECT_GT(cue.likeness, ALIKE) << "the cue's clip is not heard within a second of play";
     // The narrator as he would sound at his clips' own pace, for comparison.
-    const Match truewords = Later(mix, ReadMono(sound + "speech1.ogg"), 0);
-    std::printf("recorded %.2f s from %.2f, less %d gaps of %.3f s together; first clip at %+.3f "
+    const Match truewords = Later(mix, ReadMono(sound + "speech1.ogg"), 0, slack(LATER + 1.5));
+    int gaps = 0;
+    const double gapseconds = GapSeconds(mix, 0, cue.at + 1.5, &gaps);
+    std::printf("recorded %.2f s from %.2f, with %d gaps of %.3f s together up to the cue; first "
+                "clip at %+.3f "
                 "(%.2f, at its own pace %.2f), intro music %+.3f (%.2f), play began at %.3f "
                 "(%.2f; seen %.2f-%.2f), cue %.3f (%.2f), %+.3f from the clock's second\n",
                 length, start, gaps, gapseconds, words.at, words.likeness, truewords.likeness,
@@ -188,7 +187,8 @@ TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
     moments.unsure = clock.Uncertainty();
     EXPECT_LT(moments.unsure, 0.75) << "the clock was read too seldom";
     // The cue's clip starts within a second of play; the play music is looked for after it.
-    const int until = int(std::ceil(moments.playseen + PLAYMUSICAT)) + 2;
+    // What is heard then is sent to the sink up to a second later (see WineFolder::Start).
+    const int until = int(std::ceil(moments.playseen + PLAYMUSICAT)) + 3;
     Picture later =
         clock.WaitFor(x.name(), 30, [&](BITMAP *) { return clock.lastreading >= until; });
     ASSERT_TRUE(later) << "the clock did not reach " << until << " s";

@@ -70,13 +70,13 @@ Game *WineFolder::Start(const std::string &display, const std::string &cwd)
 {
     // Sound goes to the private server through Wine's PulseAudio driver alone: with its ALSA
     // driver off, Wine cannot fall back on whatever ALSA finds on the machine. The server is
-    // asked to hold 400 ms of it, where Wine asks for a few: on a busy machine Wine's sound
-    // thread falls behind that often, and the sink plays a gap (a hundred in 20 s at a load of
-    // 10 on two cores; none with 400 ms).
+    // asked to hold a second of it, where Wine asks for a few milliseconds: on a busy machine
+    // Wine's sound thread falls behind that often, and the sink plays a gap (about a hundred in
+    // 20 s at a load of 10 on two cores; none to three with 400 ms).
     Game *g = new Game(cwd.empty() ? game : cwd,
                        {"DISPLAY=" + display, "WINEPREFIX=" QZ_WINEPREFIX, "WINEDEBUG=-all",
                         "HOME=" + homedir, "WINEDLLOVERRIDES=winealsa.drv=d", pulse.Env(),
-                        "PULSE_LATENCY_MSEC=400"},
+                        "PULSE_LATENCY_MSEC=1000"},
                        {wine, game + "/quibberzap.exe"});
     started.push_back(g);
     return g;
