@@ -40,7 +40,8 @@ class VideoClock
             return wanted(shot);
         }));
     }
-    double VideoTime() const { return Now() - (zerolo + zerohi) / 2; }
+    // The video time at wall time `wall`, by what all the screenshots so far have told.
+    double VideoTime(double wall) const { return wall - (zerolo + zerohi) / 2; }
     double Uncertainty() const { return (zerohi - zerolo) / 2; }
     int lastreading = -1;
 
@@ -173,28 +174,32 @@ TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
     PulseRecording rec(run.sound(), wav);
     ASSERT_TRUE(rec.ok()) << "parec did not start recording";
     Game *game = run.Start(x.name());
+    ASSERT_TRUE(run.Focus(x.name(), 30)) << "no game window to focus\n" << game->Output();
     VideoClock clock(bg.get());
     Moments moments;
 
     Picture title = clock.WaitFor(x.name(), 45, TitleCard);
     ASSERT_TRUE(title) << "no title card\n" << game->Output();
-    moments.spacedown = clock.VideoTime();
+    const double spacedown = Now();
     Xdo(x.name(), "keydown space");
     Picture play = clock.WaitFor(x.name(), 15, Playing);
+    const double playseen = Now();
     Xdo(x.name(), "keyup space");
     ASSERT_TRUE(play) << "Space did not start the game";
-    moments.playseen = clock.VideoTime();
-    moments.unsure = clock.Uncertainty();
-    EXPECT_LT(moments.unsure, 0.75) << "the clock was read too seldom";
     // The cue's clip starts within a second of play; the play music is looked for after it.
     // What is heard then is sent to the sink up to a second later (see WineFolder::Start).
-    const int until = int(std::ceil(moments.playseen + PLAYMUSICAT)) + 3;
+    const int until = int(std::ceil(clock.VideoTime(playseen) + PLAYMUSICAT)) + 3;
     Picture later =
         clock.WaitFor(x.name(), 30, [&](BITMAP *) { return clock.lastreading >= until; });
     ASSERT_TRUE(later) << "the clock did not reach " << until << " s";
     Xdo(x.name(), "key Escape");
     ASSERT_EQ(game->WaitExit(10), 0) << game->Output();
     ASSERT_TRUE(rec.Stop()) << "the recording was not finished";
+    // Told in video time by every screenshot taken.
+    moments.spacedown = clock.VideoTime(spacedown);
+    moments.playseen = clock.VideoTime(playseen);
+    moments.unsure = clock.Uncertainty();
+    EXPECT_LT(moments.unsure, 0.75) << "the clock was read too seldom";
 
     CheckRecording(wav, run.folder() + "/sound/", moments);
     // A failed run leaves its recording beside the game, for a listen.

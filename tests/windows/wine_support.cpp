@@ -60,6 +60,15 @@ WineFolder::WineFolder()
 
 WineFolder::~WineFolder()
 {
+    // A failed test leaves the screen as it was beside the game, for a look.
+    if (::testing::Test::HasFailure() && !lastdisplay.empty())
+        if (BITMAP *shot = Screenshot(lastdisplay)) {
+            const std::string name =
+                std::string("wine_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            SaveForReview(shot, (name + ".bmp").c_str());
+            destroy_bitmap(shot);
+        }
     for (Game *g : started)
         delete g;
     StopWine();
@@ -79,7 +88,23 @@ Game *WineFolder::Start(const std::string &display, const std::string &cwd)
                         "PULSE_LATENCY_MSEC=1000"},
                        {wine, game + "/quibberzap.exe"});
     started.push_back(g);
+    lastdisplay = display;
     return g;
+}
+
+bool WineFolder::Focus(const std::string &display, double seconds, const std::string &instead)
+{
+    const double until = Now() + seconds;
+    do {
+        const std::string window = FindWindow(display, "^quibberzap$", 0);
+        if (!window.empty()) {
+            Xdo(display, "windowfocus --sync " + window);
+            return Capture("DISPLAY=" + display + " xdotool getwindowfocus 2>/dev/null") == window;
+        }
+        if (!instead.empty() && !FindWindow(display, instead, 0).empty()) return false;
+        Sleep(0.2);
+    } while (Now() < until);
+    return false;
 }
 
 bool DesktopShown(BITMAP *shot, BITMAP *bg)

@@ -29,6 +29,7 @@ TEST_F(Wine, StartedElsewhereShowsTheDesktopAndTheOpeningCardAndQuitsOnEsc)
     Picture adbutton = Own(load_bitmap((run.folder() + "/bmp/ad.bmp").c_str(), nullptr));
     ASSERT_TRUE(bg && adbutton);
     Game *game = run.Start(x.name(), run.home());
+    ASSERT_TRUE(run.Focus(x.name(), 30)) << "no game window to focus\n" << game->Output();
 
     // Wine may show the first frame a moment after the full-screen mode opens, so the picture
     // is waited for as a whole. An ad may open during the card's five seconds, at a place of
@@ -59,6 +60,7 @@ TEST_F(Wine, SpaceStartsPlayACrashShowsGameOverAndEscEnds)
     WineFolder run;
     ASSERT_TRUE(run.ok());
     Game *game = run.Start(x.name());
+    ASSERT_TRUE(run.Focus(x.name(), 30)) << "no game window to focus\n" << game->Output();
 
     BITMAP *title = WaitForPicture(x.name(), 45, TitleCard);
     ASSERT_NE(title, nullptr) << "no title card\n" << game->Output();
@@ -89,8 +91,12 @@ TEST_F(Wine, AMissingImageIsNamedInAMessageBoxAndFails)
     ASSERT_TRUE(run.ok());
     std::remove((run.folder() + "/bmp/imwnd.bmp").c_str());
     Game *game = run.Start(x.name());
+    // The picture's window opens before the images are loaded and closes again for the box,
+    // which may show before the window is seen.
+    const std::string boxtitle = "^QUIBBERZAP cannot start$";
+    run.Focus(x.name(), 30, boxtitle);
 
-    const std::string box = FindWindow(x.name(), "^QUIBBERZAP cannot start$", 30);
+    const std::string box = FindWindow(x.name(), boxtitle, 30);
     ASSERT_FALSE(box.empty()) << "no message box\n" << game->Output();
     EXPECT_TRUE(game->Running()) << "the box did not wait for the player";
     EXPECT_NE(game->Output().find("bmp/imwnd.bmp"), std::string::npos) << game->Output();
