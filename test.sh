@@ -5,6 +5,5 @@ set -e
 cd "$(dirname "$0")"
 tools/setup.sh
 cd "${QZ_BUILD:-build}"
-# A failed test is tried up to twice more: the Windows tests run at Wine's uneven pace, which
-# now and then stalls a start-up or hurries the recorded sound. A real fault fails every try.
-exec ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3 "$@"
+# Every test passes on its first try or fails: none is tried again.
+exec ctest --output-on-failure -j"$(nproc)" "$@"

@@ -207,6 +207,31 @@ bool GameOver(BITMAP *shot)
     return Playing(shot) && TextShown(shot, 290, 416, "GAME OVER", {255, 0, 0});
 }
 
+int ClockReading(BITMAP *shot, BITMAP *bg)
+{
+    const int x = 517, y = 619, w = 72, h = 8;
+    BITMAP *cell = create_bitmap(w, h);
+    int found = -1;
+    for (int s = 0; s <= 130 && found < 0; s++) {
+        blit(bg, cell, x, y, 0, 0, w, h);
+        textprintf_ex(cell, font, 0, 0, makecol(0, 0, 0), -1, "%d:%02d/2:10", s / 60, s % 60);
+        if (SameArea(cell, 0, 0, shot, x, y, w, h)) found = s;
+    }
+    destroy_bitmap(cell);
+    return found;
+}
+
+bool CraftAtStart(BITMAP *shot, BITMAP *player)
+{
+    for (int y = 0; y < player->h; y++)
+        for (int x = 0; x < player->w; x++) {
+            const Rgb c = PixelAt(player, x, y);
+            if (!(c == Rgb{255, 0, 255}) && !(PixelAt(shot, videox0 + x, 422 + y) == c))
+                return false;
+        }
+    return true;
+}
+
 void Xdo(const std::string &display, const std::string &args)
 {
     std::system(("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null").c_str());

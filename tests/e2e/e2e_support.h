@@ -74,6 +74,14 @@ bool TitleCard(BITMAP *shot);
 bool Playing(BITMAP *shot);
 bool GameOver(BITMAP *shot);
 
+// The player bar's clock in seconds, read by drawing every reading from 0:00 to 2:10 over the
+// background `bg` as the game does and finding the one on the screen; -1 when none matches (the
+// cursor or an ad over it).
+int ClockReading(BITMAP *shot, BITMAP *bg);
+
+// The craft (the picture `player`) unturned at its starting place, (0, 171) in the video.
+bool CraftAtStart(BITMAP *shot, BITMAP *player);
+
 // True when every pixel of `text` in the built-in font, drawn at (x, y), shows in colour `c`.
 bool TextShown(BITMAP *shot, int x, int y, const char *text, Rgb c);
 

@@ -44,6 +44,19 @@ bool Uniform(BITMAP *bg, int x, int y)
     return true;
 }
 
+// The opening card's dark grey, away from its text, at the screen pixels over the centres of a few
+// of its picture pixels: the screen is black until the first frame shows the whole picture.
+bool ScaledOpeningCard(BITMAP *shot, const Display &d)
+{
+    const int points[][2] = {{150, 300}, {550, 300}, {350, 350}, {150, 580}, {550, 580}};
+    for (const auto &p : points) {
+        const int sx = d.px + (2 * p[0] + 1) * d.pw / (2 * 1024);
+        const int sy = d.py + (2 * p[1] + 1) * d.ph / (2 * 768);
+        if (!(PixelAt(shot, sx, sy) == Rgb{5, 5, 5})) return false;
+    }
+    return true;
+}
+
 std::ostream &operator<<(std::ostream &os, const Display &d)
 {
     return os << d.size;
@@ -64,10 +77,10 @@ TEST_P(FillScreen, DesktopFillsTheScreenBetweenBlackBarsAndEscQuits)
     ASSERT_TRUE(x.ok());
     WaveOutput sound;
     Game game(RunDir(), sound.GameEnv(x.name()));
-    Sleep(1.0);
-    ASSERT_TRUE(game.Running()) << game.Output();
-    Picture shot = Own(Screenshot(x.name()));
-    ASSERT_NE(shot, nullptr);
+    Picture shot = Own(WaitForPicture(x.name(), 30, [&d](BITMAP *shot) {
+        return shot->w == d.w && shot->h == d.h && ScaledOpeningCard(shot, d);
+    }));
+    ASSERT_NE(shot, nullptr) << "no opening card\n" << game.Output();
     ASSERT_EQ(shot->w, d.w);
     ASSERT_EQ(shot->h, d.h);
     Picture bg = Own(load_bitmap("bmp/bgimg2.bmp", nullptr));
@@ -82,7 +95,7 @@ TEST_P(FillScreen, DesktopFillsTheScreenBetweenBlackBarsAndEscQuits)
     EXPECT_EQ(lightbars, 0);
 
     // The desktop, scaled: the screen pixel over each still pixel's centre shows its colour.
-    // An ad that opened in the first second covers at most its window and taskbar button.
+    // An ad that opened already covers at most its window and taskbar button.
     int compared = 0, differ = 0;
     for (int y = 0; y < bg->h; y++)
         for (int x = 0; x < bg->w; x++) {

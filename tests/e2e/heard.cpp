@@ -47,7 +47,11 @@ std::vector<float> AtAnalysisRate(std::vector<float> mono, int samplerate)
 
 } // namespace
 
-std::vector<float> ReadMono(const std::string &path)
+namespace
+{
+
+// A sound file as one channel at its own rate, which goes to `rate`; empty if it cannot be read.
+std::vector<float> ReadMonoAsIs(const std::string &path, int &rate)
 {
     SF_INFO info{};
     SNDFILE *f = sf_open(path.c_str(), SFM_READ, &info);
@@ -62,7 +66,36 @@ std::vector<float> ReadMono(const std::string &path)
             sum += frames[i * info.channels + c];
         mono[i] = sum / info.channels;
     }
-    return AtAnalysisRate(std::move(mono), info.samplerate);
+    rate = info.samplerate;
+    return mono;
+}
+
+constexpr int ALLEGROFRACTION = 256; // Allegro's mixer steps through a sample in 1/256ths
+
+} // namespace
+
+std::vector<float> ReadMono(const std::string &path)
+{
+    int rate = 0;
+    std::vector<float> mono = ReadMonoAsIs(path, rate);
+    return mono.empty() ? mono : AtAnalysisRate(std::move(mono), rate);
+}
+
+std::vector<float> ReadMonoAsAllegroMixes(const std::string &path)
+{
+    int rate = 0;
+    std::vector<float> mono = ReadMonoAsIs(path, rate);
+    if (mono.empty()) return mono;
+    const int outrate = 44100;
+    const double step = double(rate * ALLEGROFRACTION / outrate) / ALLEGROFRACTION;
+    std::vector<float> out(size_t(mono.size() / step));
+    for (size_t i = 0; i < out.size(); i++) {
+        const double p = i * step;
+        const size_t k = size_t(p);
+        const float next = k + 1 < mono.size() ? mono[k + 1] : mono[k];
+        out[i] = float(mono[k] + (next - mono[k]) * (p - k));
+    }
+    return AtAnalysisRate(std::move(out), outrate);
 }
 
 std::vector<float> RenderModule(const std::string &path, double from, double seconds)

@@ -73,13 +73,14 @@ TEST_F(Play, SpaceStartsUpSteersAndAnObstacleCrashesTheCraft)
     EXPECT_EQ(NotBackground(over, videox0, 422, videox0 + 29, 440), 0);
     EXPECT_GT(NotBackground(over, videox0, videoy0, videox0 + 35, videoy0 + 20), 50);
 
-    // It keeps spinning while it lies there: a little later its corner looks different.
-    Sleep(0.5);
-    BITMAP *later = WaitForPicture(x.name(), 15, clearview);
-    ASSERT_NE(later, nullptr);
-    EXPECT_FALSE(SameArea(over, later, videox0, videoy0, videox0 + 45, videoy0 + 30));
+    // It keeps spinning while it lies there: its corner comes to look different.
+    BITMAP *later = WaitForPicture(x.name(), 15, [&](BITMAP *shot) {
+        return clearview(shot) &&
+               !SameArea(over, shot, videox0, videoy0, videox0 + 45, videoy0 + 30);
+    });
+    EXPECT_NE(later, nullptr) << "the crashed craft does not spin";
     destroy_bitmap(over);
-    destroy_bitmap(later);
+    if (later) destroy_bitmap(later);
     destroy_bitmap(bg);
 
     Xdo(x.name(), "key Escape");

@@ -51,35 +51,6 @@ int Mismatches(BITMAP *shot, int sx, int sy, BITMAP *img, const std::vector<Rect
     return bad;
 }
 
-// The player bar's clock in seconds, read by drawing every reading from 0:00 to 2:10 over the
-// background as the game does and finding the one on the screen; -1 when none matches (the
-// cursor or an ad over it).
-int ClockReading(BITMAP *shot, BITMAP *bg)
-{
-    const int x = 517, y = 619, w = 72, h = 8;
-    BITMAP *cell = create_bitmap(w, h);
-    int found = -1;
-    for (int s = 0; s <= 130 && found < 0; s++) {
-        blit(bg, cell, x, y, 0, 0, w, h);
-        textprintf_ex(cell, font, 0, 0, makecol(0, 0, 0), -1, "%d:%02d/2:10", s / 60, s % 60);
-        if (SameArea(cell, 0, 0, shot, x, y, w, h)) found = s;
-    }
-    destroy_bitmap(cell);
-    return found;
-}
-
-// The craft unturned at its starting place, (0, 171) in the video.
-bool CraftAtStart(BITMAP *shot, BITMAP *player)
-{
-    for (int y = 0; y < player->h; y++)
-        for (int x = 0; x < player->w; x++) {
-            const Rgb c = PixelAt(player, x, y);
-            if (!(c == Rgb{255, 0, 255}) && !(PixelAt(shot, videox0 + x, 422 + y) == c))
-                return false;
-        }
-    return true;
-}
-
 // The chat window at (470, 171) apart from its conversation and its entry field.
 bool ChatWindow(BITMAP *shot, BITMAP *imwnd)
 {

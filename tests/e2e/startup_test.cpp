@@ -34,18 +34,18 @@ TEST_F(Startup, ShowsTheDesktopAndQuitsOnEsc)
     ASSERT_TRUE(x.ok());
     WaveOutput sound;
     Game game(RunDir(), sound.GameEnv(x.name()));
-    Sleep(1.0);
-    ASSERT_TRUE(game.Running()) << game.Output();
-    Picture shot = Own(Screenshot(x.name()));
-    ASSERT_NE(shot, nullptr);
+    // The first frame shows the whole picture at once, the opening card in the video area with
+    // the rest: the screen is black before it.
+    Picture shot = Own(WaitForPicture(x.name(), 30, OpeningCard));
+    ASSERT_NE(shot, nullptr) << "no opening card\n" << game.Output();
     ASSERT_EQ(shot->w, 1024);
     Picture bg = Own(load_bitmap("bmp/bgimg2.bmp", nullptr));
     Picture adbutton = Own(load_bitmap("bmp/ad.bmp", nullptr));
     Picture cur = Own(load_bitmap("bmp/cursor.bmp", nullptr));
     ASSERT_TRUE(bg && adbutton && cur);
 
-    // The desktop everywhere else, unless an ad opened in the first second: then its window
-    // and its taskbar button.
+    // The desktop everywhere else, unless an ad opened already: then its window and its taskbar
+    // button.
     int changed = 0;
     for (int y = 0; y < shot->h; y++)
         for (int x = 0; x < shot->w; x++)

@@ -40,11 +40,10 @@ TEST(Install, TheLauncherStartsTheGameFromTheRootFolder)
     ASSERT_TRUE(x.ok());
     WaveOutput sound;
     Game game("/", sound.GameEnv(x.name()), {stage.dir + "/usr/bin/quibberzap"});
-    Sleep(1.0);
-    ASSERT_TRUE(game.Running()) << game.Output();
 
     // The desktop is up: its corners, away from where ads open, are the background's.
-    Picture shot = Own(Screenshot(x.name()));
+    Picture shot = Own(WaitForPicture(x.name(), 30, OpeningCard));
+    ASSERT_TRUE(shot) << "no opening card\n" << game.Output();
     Picture bg = Own(load_bitmap("bmp/bgimg2.bmp", nullptr));
     ASSERT_TRUE(shot && bg);
     for (const auto &c : {std::pair{8, 8}, std::pair{8, 700}})

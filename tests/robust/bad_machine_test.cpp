@@ -17,7 +17,6 @@ namespace
 {
 
 constexpr double STARTSECONDS = 30; // ample even for a sanitizer build on a busy machine
-constexpr double RUNSECONDS = 3;    // how long a run that must go on is watched
 constexpr double QUITSECONDS = 5;   // from Esc to the end of the process
 
 // Away from the video picture, the player bar and the taskbar slot.
@@ -81,12 +80,14 @@ void SpoilImage(const std::string &run, int image, Spoil how)
     }
 }
 
-// Starts the game in `run` on `display` and lets it run for a while; true when it is still
-// running then.
-bool RunsFor(Game &game, const VirtualDisplay &x, double seconds)
+// Waits for the game's window and then for `picture` on `display`; true when it showed and the
+// game is still running.
+bool RunsOn(Game &game, const VirtualDisplay &x, bool (*picture)(BITMAP *))
 {
     if (!WaitForGameWindow(game, x.name(), STARTSECONDS)) return false;
-    Sleep(seconds);
+    BITMAP *shot = WaitForPicture(x.name(), STARTSECONDS, picture);
+    if (!shot) return false;
+    destroy_bitmap(shot);
     return game.Running();
 }
 
@@ -162,12 +163,14 @@ TEST(BadMachine, WithoutADisplayItSaysSoAndFails)
 // The machine's own sound is beside the point: a made-up driver guarantees there is none.
 TEST(BadMachine, WithoutASoundDeviceItRunsSilently)
 {
+    StartAllegroOnly();
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
     ScratchRunDir run;
     Game game(run.path(),
               {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + SoundConfig(run.path(), "nosuchdevice")});
-    ASSERT_TRUE(RunsFor(game, x, RUNSECONDS)) << game.Output();
+    // The title card follows the opening card's five seconds: the game has run on since.
+    ASSERT_TRUE(RunsOn(game, x, TitleCard)) << game.Output();
     EXPECT_EQ(game.Output().find("FMOD error"), std::string::npos) << game.Output();
     ExpectQuitsOnEsc(game, x);
 }
@@ -176,6 +179,7 @@ TEST(BadMachine, WithoutASoundDeviceItRunsSilently)
 // a WAV; and one the race needs, missing. The output is real, only it goes nowhere.
 TEST(BadMachine, SpoiltSoundsAreSilentAndTheGameRunsOn)
 {
+    StartAllegroOnly();
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
     ScratchRunDir run;
@@ -187,7 +191,7 @@ TEST(BadMachine, SpoiltSoundsAreSilentAndTheGameRunsOn)
 
     Game game(run.path(),
               {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + SoundConfig(run.path(), "null")});
-    ASSERT_TRUE(RunsFor(game, x, RUNSECONDS)) << game.Output();
+    ASSERT_TRUE(RunsOn(game, x, TitleCard)) << game.Output();
     ExpectQuitsOnEsc(game, x);
 }
 
@@ -201,7 +205,8 @@ TEST(BadMachine, FullScreenRefusedGivesAWindow)
     KeyboardGrab grab(x.name());
     ASSERT_TRUE(grab.ok());
     Game game(RunDir(), {"DISPLAY=" + x.name()});
-    ASSERT_TRUE(RunsFor(game, x, 1.0)) << game.Output();
+    // Once its first frame is drawn, the game has settled for the window it has.
+    ASSERT_TRUE(RunsOn(game, x, OpeningCard)) << game.Output();
     grab.Release(); // so that Esc reaches the game
 
     const WindowState w = NamedWindow(x.name(), "QUIBBERZAP");
@@ -227,13 +232,14 @@ TEST(BadMachine, FullScreenRefusedGivesAWindow)
 // The window's close button ends the game as Esc does: exit code 0, the sound released.
 TEST(BadMachine, ClosingTheWindowEndsTheGameAsEscDoes)
 {
+    StartAllegroOnly();
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
     KeyboardGrab grab(x.name());
     ASSERT_TRUE(grab.ok());
     WaveOutput sound;
     Game game(RunDir(), sound.GameEnv(x.name()));
-    ASSERT_TRUE(RunsFor(game, x, 0.5)) << game.Output();
+    ASSERT_TRUE(RunsOn(game, x, OpeningCard)) << game.Output();
     ASSERT_TRUE(AskToClose(x.name(), "QUIBBERZAP"));
     EXPECT_EQ(game.WaitExit(QUITSECONDS), 0) << game.Output();
     EXPECT_TRUE(sound.Finished()) << "the sound system was not released";
@@ -244,10 +250,11 @@ TEST(BadMachine, ClosingTheWindowEndsTheGameAsEscDoes)
 // not the one that shows it: the window above really is the fallback.
 TEST(BadMachine, WithTheKeyboardFreeItGoesFullScreen)
 {
+    StartAllegroOnly();
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
     Game game(RunDir(), {"DISPLAY=" + x.name()});
-    ASSERT_TRUE(RunsFor(game, x, 0.5)) << game.Output();
+    ASSERT_TRUE(RunsOn(game, x, OpeningCard)) << game.Output();
     const WindowState w = NamedWindow(x.name(), "quibberzap");
     EXPECT_FALSE(w.found && w.viewable && w.w == 1024 && w.h == 768);
     ExpectQuitsOnEsc(game, x);

@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
 #include "tests/e2e/e2e_support.h"
 #include "tests/robust/robust_support.h"
 #include "tests/support/files.h"
+#include "tests/support/headless.h"
 
 namespace
 {
@@ -17,8 +19,6 @@ namespace
 constexpr int VALGRINDERROR = 97;    // valgrind's exit code once it has found anything
 constexpr double STARTSECONDS = 300; // memcheck runs the start-up some tens of times slower
 constexpr double QUITSECONDS = 120;  // and the shutdown with its leak search
-constexpr double TITLESECONDS = 12;  // the opening and title cards, and a little more
-constexpr double HOLDSECONDS = 3;    // a key held that long is seen by several logic ticks
 
 // A copy of the run folder whose "quibberzap" starts the real game under memcheck, with the
 // log written beside it.
@@ -73,17 +73,31 @@ class Memcheck : public ::testing::Test
 // race and the craft steers a little; then Esc.
 TEST_F(Memcheck, AShortRunWithSoundAndARaceIsClean)
 {
+    StartAllegroOnly();
     VirtualDisplay x;
     ASSERT_TRUE(x.ok());
     MemcheckRun run;
     Game game(run.path(),
               {"DISPLAY=" + x.name(), "ALSOFT_CONF=" + SoundConfig(run.path(), "null")});
     ASSERT_TRUE(WaitForGameWindow(game, x.name(), STARTSECONDS)) << game.Output() << run.Log();
-    Sleep(TITLESECONDS);
-    for (const char *k : {"space", "Right", "Down"}) {
-        Xdo(x.name(), std::string("keydown ") + k);
-        Sleep(HOLDSECONDS);
-        Xdo(x.name(), std::string("keyup ") + k);
+    Picture player = Own(load_bitmap((RunDir() + "/bmp/player.bmp").c_str(), nullptr));
+    ASSERT_TRUE(player);
+    // Each key is held until the picture shows it taken: Space until play begins, Right and
+    // Down until the craft has left its starting place.
+    const struct {
+        const char *down, *up;
+        std::function<bool(BITMAP *)> taken;
+    } steps[] = {
+        {"keydown space", "keyup space", Playing},
+        {"keydown Right keydown Down", "keyup Right keyup Down",
+         [&player](BITMAP *shot) { return Playing(shot) && !CraftAtStart(shot, player.get()); }},
+    };
+    ASSERT_TRUE(Own(WaitForPicture(x.name(), STARTSECONDS, TitleCard))) << run.Log();
+    for (const auto &step : steps) {
+        Xdo(x.name(), step.down);
+        Picture shot = Own(WaitForPicture(x.name(), STARTSECONDS, step.taken));
+        Xdo(x.name(), step.up);
+        ASSERT_TRUE(shot) << step.down << " not taken\n" << run.Log();
     }
     ASSERT_TRUE(game.Running()) << game.Output() << run.Log();
     Xdo(x.name(), "key Escape");

@@ -1,110 +1,162 @@
-// The Windows game's sound under Wine, recorded by ALSA's file output: what is heard, in order.
+// The Windows game's sound under Wine, recorded in real time: what is heard, in order and when.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/heard.h"
 #include "tests/support/headless.h"
+#include "tests/support/pulse.h"
 #include "tests/windows/wine_support.h"
 
 namespace
 {
 
-// Wine's sound reaches ALSA's default output, here a WAV file with nothing behind it. Wine mixes
-// in floats, which the file output would store under a header that says integers, hence the
-// conversion on the way. The null device takes whatever it is given at once, so Wine writes the
-// mix faster than real time, at a pace of its own: the recording keeps what was played and in
-// what order, but not when.
-void CaptureTo(const std::string &home, const std::string &wav)
+// Bounds on the moment the video clock read 0:00, narrowed by every screenshot whose clock can
+// be read, so that moments of the run can be told in video time.
+class VideoClock
 {
-    std::ofstream(home + "/.asoundrc")
-        << "pcm.!default { type plug; slave { pcm \"capture\"; format S16_LE } }\n"
-           "pcm.capture { type file; slave.pcm \"null\"; file \""
-        << wav << "\"; format \"wav\" }\n";
-}
+  public:
+    explicit VideoClock(BITMAP *bg) : bg(bg) {}
 
-// Wine's pace also shifts stretches of the recording against each other by up to some tenths of
-// a second and spoils some, so a sound is looked for in pieces, and heard when most are found.
-// That tells the narrator's voice from the music and silence, but not always one of his clips
-// from another: the clips are told apart by where they are looked for.
-constexpr double PIECE = 0.25;   // seconds
-constexpr int PIECES = 8;        // the first PIECES * PIECE seconds of the sound
-constexpr int PIECESNEEDED = 5;  // found alike (and for a clip, in place)
-constexpr double ALIKE = 0.25;   // likeness of a found piece: 0.25 to 0.7 here
-constexpr double INPLACE = 0.75; // seconds a clip's piece may lie from the clip's start as found
-constexpr double UNHEARD = -1;   // the start of a sound not heard
-
-// Where each piece of the sound that is found alike between `from` and `to` says the sound
-// began.
-std::vector<double> PieceStarts(const std::vector<float> &mix, const std::vector<float> &sound,
-                                double from, double to)
-{
-    const size_t piece = size_t(PIECE * HEARDRATE);
-    std::vector<double> starts;
-    for (int k = 0; k < PIECES && (k + 1) * piece <= sound.size(); k++) {
-        const std::vector<float> part(sound.begin() + k * piece, sound.begin() + (k + 1) * piece);
-        const Match m = Search(mix, part, from, to);
-        if (m.likeness > ALIKE) starts.push_back(m.at - k * PIECE);
+    // Screenshots until one satisfies `wanted`, reading the clock in each.
+    Picture WaitFor(const std::string &display, double seconds,
+                    const std::function<bool(BITMAP *)> &wanted)
+    {
+        double before = Now();
+        return Own(WaitForPicture(display, seconds, [&](BITMAP *shot) {
+            // The shot was taken since the last one was looked at.
+            const double after = Now();
+            lastreading = ClockReading(shot, bg);
+            if (lastreading >= 0 && lastreading < 130) {
+                zerolo = std::max(zerolo, before - lastreading - 1);
+                zerohi = std::min(zerohi, after - lastreading);
+            }
+            before = after;
+            return wanted(shot);
+        }));
     }
-    return starts;
+    // The video time at wall time `wall`, by what all the screenshots so far have told.
+    double VideoTime(double wall) const { return wall - (zerolo + zerohi) / 2; }
+    double Uncertainty() const { return (zerohi - zerolo) / 2; }
+    int lastreading = -1;
+
+  private:
+    BITMAP *bg;
+    double zerolo = -1e9, zerohi = 1e9; // wall times
+};
+
+// Moments of the run in video time, as the screenshots saw them.
+struct Moments {
+    double spacedown = 0; // Space went down at the title card
+    double playseen = 0;  // the play picture was first seen
+    double unsure = 0;    // seconds either way that the screenshots left the clock's start
+};
+
+// The intro music and the first clip start with the clock. Play begins at a logic tick between
+// Space going down (taken from 0:10 on) and the play picture being seen; its music starts then,
+// and the first cue's clip when the clock next turns a second.
+constexpr double EARLIESTPLAY = 10;
+constexpr double INTROAT = 8.2;   // seconds into the intro music: after the first clip has ended
+constexpr double PLAYMUSICAT = 5; // seconds into the play music: after the cue's clip has ended
+constexpr double SLACK = 0.3;     // seconds a sound may lie off its moment (latency, the clock)
+constexpr double ALIKE = 0.5;     // likeness of a found sound
+constexpr double LATER = 1.0;     // seconds into the first clip where it is looked for
+constexpr int GAPSAMPLES = 4;     // samples of exact silence in a row that make a gap
+constexpr double RESYNC = 1.0;    // seconds of latency Wine may shed after start-up
+
+// Gaps in the recording between `from` and `to` seconds: when Wine's sound thread falls behind,
+// as it does on a busy machine, the sink plays silence for a while, and what the game mixed then
+// is heard that much later or not at all. A sound after gaps may lie off its moment by as long
+// as they lasted together, returned in seconds; `count` tells how many there were. Exact
+// silence for GAPSAMPLES in a row never occurs in the game's mix, where music always plays.
+double GapSeconds(const std::vector<float> &mix, double from, double to, int *count = nullptr)
+{
+    size_t run = 0, gapsamples = 0;
+    int gaps = 0;
+    const size_t a = size_t(std::max(0.0, from) * HEARDRATE);
+    const size_t b = std::min(mix.size(), size_t(std::max(0.0, to) * HEARDRATE));
+    for (size_t i = a; i < b; i++) {
+        run = mix[i] == 0 ? run + 1 : 0;
+        gaps += run == GAPSAMPLES;
+        gapsamples += run == GAPSAMPLES ? GAPSAMPLES : run > GAPSAMPLES;
+    }
+    if (count) *count = gaps;
+    return double(gapsamples) / HEARDRATE;
 }
 
-// Where a clip began between `from` and `to`, by the median of its pieces' starts; UNHEARD
-// when too few pieces agree.
-double ClipAt(const std::vector<float> &mix, const std::vector<float> &clip, double from, double to)
+// Where `clip` began in `mix`, within `slack` of `at`, found by a stretch of it a second after
+// its start.
+Match Later(const std::vector<float> &mix, const std::vector<float> &clip, double at, double slack)
 {
-    std::vector<double> starts = PieceStarts(mix, clip, from, to);
-    if (starts.empty()) return UNHEARD;
-    std::sort(starts.begin(), starts.end());
-    const double median = starts[starts.size() / 2];
-    const auto inplace = std::count_if(starts.begin(), starts.end(), [median](double t) {
-        return std::fabs(t - median) <= INPLACE;
-    });
-    return inplace >= PIECESNEEDED ? median : UNHEARD;
+    const std::vector<float> opening = Opening(clip, LATER + 1.5);
+    const std::vector<float> part(opening.begin() + size_t(LATER * HEARDRATE), opening.end());
+    Match m = Find(mix, part, at + LATER - slack, at + LATER + slack);
+    m.at -= LATER;
+    return m;
 }
 
-// Music repeats its bars, so its pieces may each be found in another turn of them: it is heard
-// when enough of them are found at all.
-bool MusicHeard(const std::vector<float> &mix, const std::vector<float> &music, double from,
-                double to)
+// What the recording `wav` holds, looked for with the game's own sounds in `sound` as Allegro
+// mixes them; the moments the screenshots saw are printed beside.
+void CheckRecording(const std::string &wav, const std::string &sound, const Moments &m)
 {
-    return int(PieceStarts(mix, music, from, to).size()) >= PIECESNEEDED;
-}
-
-// What the recording `wav` holds, looked for with the game's own sounds in `sound`.
-void CheckRecording(const std::string &wav, const std::string &sound)
-{
-    const std::vector<float> mix = ReadMono(wav);
-    ASSERT_FALSE(mix.empty()) << "nothing recorded";
+    const std::vector<float> recorded = ReadMono(wav);
+    ASSERT_FALSE(recorded.empty()) << "nothing recorded";
+    const auto loud = [](float v) { return std::fabs(v) > 1e-4f; };
+    const auto first = std::find_if(recorded.begin(), recorded.end(), loud);
+    ASSERT_NE(first, recorded.end()) << "only silence recorded";
+    // Times below count from the first sound, which came when the clock read 0:00.
+    const std::vector<float> mix(first, recorded.end());
+    const double start = double(first - recorded.begin()) / HEARDRATE;
     const double length = double(mix.size()) / HEARDRATE;
-    // Play began where its music did, which opens with a tune heard nowhere before. The
-    // narrator's voice is the same in every clip and some words come back, so each clip is
-    // looked for only where it belongs: the first before play, the cue after its start.
-    const double playing =
-        ClipAt(mix, Opening(RenderModule(sound + "music.xm", 0, 4), 2), 0, length);
-    ASSERT_NE(playing, UNHEARD) << "the play music is not in the recording";
-    const double first = ClipAt(mix, Opening(ReadMono(sound + "speech1.ogg"), 2), 0, playing);
-    EXPECT_NE(first, UNHEARD) << "the narrator's first clip is not heard before play";
-    // The intro music, after the first clip has ended, until play began.
-    EXPECT_TRUE(
-        MusicHeard(mix, RenderModule(sound + "intro.xm", 8.2, 2), std::max(first, 0.0), playing))
-        << "the intro music is not heard between the first clip and play";
-    const double cue = ClipAt(mix, Opening(ReadMono(sound + "speech2.ogg"), 2), playing, length);
-    EXPECT_NE(cue, UNHEARD) << "the cue's clip is not heard after play began";
-    std::printf("recorded %.2f s: first clip at %.2f, play music at %.2f, cue at %.2f\n", length,
-                first, playing, cue);
+    // How far a sound heard by `t` may lie off its moment.
+    const auto slack = [&mix](double t) { return SLACK + GapSeconds(mix, 0, t); };
+
+    // The first clip from its second second on: its start comes while the game is busiest
+    // starting up, when Allegro's short output buffer may be played again before it is filled.
+    const std::vector<float> speech1 = ReadMonoAsAllegroMixes(sound + "speech1.ogg");
+    const Match words = Later(mix, speech1, 0, slack(LATER + 1.5));
+    EXPECT_GT(words.likeness, ALIKE) << "the narrator's first clip is not heard at the start";
+    const double introslack = slack(INTROAT + 1.5);
+    const Match intro = Find(mix, RenderModule(sound + "intro.xm", INTROAT, 1.5),
+                             INTROAT - introslack, INTROAT + introslack);
+    EXPECT_GT(intro.likeness, ALIKE) << "the intro music is not heard after the first clip";
+
+    // The play music at a moment after the cue's clip, where the narrator does not cover it,
+    // tells when play began: not before 0:10. Times from the first sound are the clock's up to
+    // the output's latency, which Wine's sound path may shed again after start-up on a busy
+    // machine by up to RESYNC. (The screenshots cannot tell more: under Wine on a busy machine
+    // they show the clock a second and more late.)
+    const Match music = Search(mix, RenderModule(sound + "music.xm", PLAYMUSICAT, 1.5),
+                               EARLIESTPLAY - RESYNC + PLAYMUSICAT, length);
+    EXPECT_GT(music.likeness, ALIKE) << "the play music is not heard after 0:10";
+    const double play = music.at - PLAYMUSICAT;
+    // The cue comes when the clock next turns a second.
+    const Match cue = Find(mix, Opening(ReadMonoAsAllegroMixes(sound + "speech2.ogg"), 1.5), play,
+                           play + 1 + SLACK + GapSeconds(mix, play, play + 2.5));
+    EXPECT_GT(cue.likeness, ALIKE) << "the cue's clip is not heard within a second of play";
+    // The narrator as he would sound at his clips' own pace, for comparison.
+    const Match truewords = Later(mix, ReadMono(sound + "speech1.ogg"), 0, slack(LATER + 1.5));
+    int gaps = 0;
+    const double gapseconds = GapSeconds(mix, 0, cue.at + 1.5, &gaps);
+    std::printf("recorded %.2f s from %.2f, with %d gaps of %.3f s together up to the cue; first "
+                "clip at %+.3f "
+                "(%.2f, at its own pace %.2f), intro music %+.3f (%.2f), play began at %.3f "
+                "(%.2f; Space and play seen at %.2f and %.2f, +-%.2f), cue %.3f (%.2f), %+.3f from "
+                "the clock's second\n",
+                length, start, gaps, gapseconds, words.at, words.likeness, truewords.likeness,
+                intro.at - INTROAT, intro.likeness, play, music.likeness, m.spacedown, m.playseen,
+                m.unsure, cue.at, cue.likeness, cue.at - std::round(cue.at));
 }
 
 } // namespace
 
 // The intro music and the narrator's first clip from start-up; after Space the play music, and
-// one second into play the first cue's clip.
+// when the clock next turns a second the first cue's clip.
 TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
 {
     StartAllegroOnly();
@@ -112,24 +164,39 @@ TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
     ASSERT_TRUE(x.ok());
     WineFolder run;
     ASSERT_TRUE(run.ok());
+    Picture bg = Own(load_bitmap((run.folder() + "/bmp/bgimg2.bmp").c_str(), nullptr));
+    ASSERT_TRUE(bg);
     const std::string wav = run.root() + "/out.wav";
-    CaptureTo(run.home(), wav);
+    PulseRecording rec(run.sound(), wav);
+    ASSERT_TRUE(rec.ok()) << "parec did not start recording";
     Game *game = run.Start(x.name());
+    ASSERT_TRUE(run.Focus(x.name(), 30)) << "no game window to focus\n" << game->Output();
+    VideoClock clock(bg.get());
+    Moments moments;
 
-    BITMAP *title = WaitForPicture(x.name(), 45, TitleCard);
-    ASSERT_NE(title, nullptr) << "no title card\n" << game->Output();
-    destroy_bitmap(title);
+    Picture title = clock.WaitFor(x.name(), 45, TitleCard);
+    ASSERT_TRUE(title) << "no title card\n" << game->Output();
+    const double spacedown = Now();
     Xdo(x.name(), "keydown space");
-    BITMAP *play = WaitForPicture(x.name(), 15, Playing);
+    Picture play = clock.WaitFor(x.name(), 15, Playing);
+    const double playseen = Now();
     Xdo(x.name(), "keyup space");
-    ASSERT_NE(play, nullptr) << "Space did not start the game";
-    destroy_bitmap(play);
-    // The cue's clip starts a second into play; the first half of it is enough to find.
-    Sleep(4);
+    ASSERT_TRUE(play) << "Space did not start the game";
+    // The cue's clip starts within a second of play; the play music is looked for after it.
+    // What is heard then is sent to the sink up to a second later (see WineFolder::Start).
+    const int until = int(std::ceil(clock.VideoTime(playseen) + PLAYMUSICAT)) + 3;
+    Picture later =
+        clock.WaitFor(x.name(), 30, [&](BITMAP *) { return clock.lastreading >= until; });
+    ASSERT_TRUE(later) << "the clock did not reach " << until << " s";
     Xdo(x.name(), "key Escape");
     ASSERT_EQ(game->WaitExit(10), 0) << game->Output();
+    ASSERT_TRUE(rec.Stop()) << "the recording was not finished";
+    // Told in video time by every screenshot taken.
+    moments.spacedown = clock.VideoTime(spacedown);
+    moments.playseen = clock.VideoTime(playseen);
+    moments.unsure = clock.Uncertainty();
 
-    CheckRecording(wav, run.folder() + "/sound/");
+    CheckRecording(wav, run.folder() + "/sound/", moments);
     // A failed run leaves its recording beside the game, for a listen.
     std::error_code kept;
     if (HasFailure())

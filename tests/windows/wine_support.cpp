@@ -28,24 +28,27 @@ std::string Capture(const std::string &cmd)
     return out;
 }
 
-// A new prefix takes Wine most of a minute; the first test to run makes it for all of them.
-// CTest runs the tests one at a time (they share the lock "wine"), so no two make it at once.
-void EnsurePrefix()
+const std::string wineserver = "/usr/lib/wine/wineserver";
+
+// Ends every Wine process of the shared prefix and waits for its server to go: a server left
+// from the test before, with its desktop process tied to that test's display, would take the
+// next test's game in with it, so each test starts and ends with none.
+void StopWine()
 {
-    const std::string prefix = QZ_WINEPREFIX;
-    if (access((prefix + "/system.reg").c_str(), F_OK) == 0) return;
-    const std::string cmd = "WINEPREFIX='" + prefix + "' WINEDEBUG=-all DISPLAY= " + wine +
-                            " wineboot -i >/dev/null 2>&1";
-    std::system(cmd.c_str());
-    // wineboot returns before the server has written the registry out.
-    std::system(("WINEPREFIX='" + prefix + "' /usr/lib/wine/wineserver -w").c_str());
+    const std::string env = "WINEPREFIX='" QZ_WINEPREFIX "' ";
+    std::system((env + wineserver + " -k 2>/dev/null; " + env + wineserver + " -w").c_str());
 }
 
 } // namespace
 
 WineFolder::WineFolder()
 {
-    EnsurePrefix();
+    // The prefix is made once, before any test, by make_prefix.sh, which marks it when whole.
+    if (access(QZ_WINEPREFIX "/.qz-ready", F_OK) != 0) {
+        ADD_FAILURE() << "no Wine prefix at " QZ_WINEPREFIX;
+        return;
+    }
+    StopWine();
     char tmpl[] = "/tmp/qzwinXXXXXX";
     top = mkdtemp(tmpl);
     const std::string games = top + "/My Games";
@@ -57,19 +60,51 @@ WineFolder::WineFolder()
 
 WineFolder::~WineFolder()
 {
+    // A failed test leaves the screen as it was beside the game, for a look.
+    if (::testing::Test::HasFailure() && !lastdisplay.empty())
+        if (BITMAP *shot = Screenshot(lastdisplay)) {
+            const std::string name =
+                std::string("wine_") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            SaveForReview(shot, (name + ".bmp").c_str());
+            destroy_bitmap(shot);
+        }
     for (Game *g : started)
         delete g;
+    StopWine();
     std::system(("rm -rf '" + top + "'").c_str());
 }
 
 Game *WineFolder::Start(const std::string &display, const std::string &cwd)
 {
-    Game *g = new Game(
-        cwd.empty() ? game : cwd,
-        {"DISPLAY=" + display, "WINEPREFIX=" QZ_WINEPREFIX, "WINEDEBUG=-all", "HOME=" + homedir},
-        {wine, game + "/quibberzap.exe"});
+    // Sound goes to the private server through Wine's PulseAudio driver alone: with its ALSA
+    // driver off, Wine cannot fall back on whatever ALSA finds on the machine. The server is
+    // asked to hold a second of it, where Wine asks for a few milliseconds: on a busy machine
+    // Wine's sound thread falls behind that often, and the sink plays a gap (about a hundred in
+    // 20 s at a load of 10 on two cores; none to three with 400 ms).
+    Game *g = new Game(cwd.empty() ? game : cwd,
+                       {"DISPLAY=" + display, "WINEPREFIX=" QZ_WINEPREFIX, "WINEDEBUG=-all",
+                        "HOME=" + homedir, "WINEDLLOVERRIDES=winealsa.drv=d", pulse.Env(),
+                        "PULSE_LATENCY_MSEC=1000"},
+                       {wine, game + "/quibberzap.exe"});
     started.push_back(g);
+    lastdisplay = display;
     return g;
+}
+
+bool WineFolder::Focus(const std::string &display, double seconds, const std::string &instead)
+{
+    const double until = Now() + seconds;
+    do {
+        const std::string window = FindWindow(display, "^quibberzap$", 0);
+        if (!window.empty()) {
+            Xdo(display, "windowfocus --sync " + window);
+            return Capture("DISPLAY=" + display + " xdotool getwindowfocus 2>/dev/null") == window;
+        }
+        if (!instead.empty() && !FindWindow(display, instead, 0).empty()) return false;
+        Sleep(0.2);
+    } while (Now() < until);
+    return false;
 }
 
 bool DesktopShown(BITMAP *shot, BITMAP *bg)
@@ -81,8 +116,10 @@ std::string FindWindow(const std::string &display, const std::string &title, dou
 {
     const double until = Now() + seconds;
     do {
-        const std::string id = Capture("DISPLAY=" + display + " xdotool search --name '" + title +
-                                       "' 2>/dev/null | head -n 1");
+        // Only a window that is mapped: one that Wine has made but not yet shown takes no keys.
+        const std::string id =
+            Capture("DISPLAY=" + display + " xdotool search --onlyvisible --name '" + title +
+                    "' 2>/dev/null | head -n 1");
         if (!id.empty()) return id;
         Sleep(0.2);
     } while (Now() < until);
