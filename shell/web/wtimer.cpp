@@ -33,16 +33,15 @@ void Exit() {}
 EM_JS(int, PageHidden, (), { return document.hidden ? 1 : 0; });
 
 // Web Audio runs on its own clock; held still with the game's, nothing races on return.
+// clang-format off
 EM_JS(void, HoldSound, (int hold), {
-    if (typeof AL == = 'undefined') return;
+    if (typeof AL === 'undefined') return;
     for (const id in AL.contexts) {
         const ac = AL.contexts[id].audioCtx;
-        if (hold)
-            ac.suspend();
-        else
-            ac.resume();
+        if (hold) ac.suspend(); else ac.resume();
     }
 });
+// clang-format on
 
 namespace
 {
