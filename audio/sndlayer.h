@@ -24,6 +24,7 @@ constexpr unsigned SND_DEFAULT = 0;     // sound creation mode: load whole, defa
 constexpr unsigned SND_LOOP_OFF = 1;    // play once
 constexpr unsigned SND_LOOP_NORMAL = 2; // loop endlessly
 constexpr int SND_CHANNEL_FREE = -1;    // play on any free channel
+constexpr unsigned SND_TIMEUNIT_MS = 1; // lengths in milliseconds
 
 struct SndSystem;
 struct SndSound;
@@ -56,6 +57,8 @@ SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode);
 // waits until it is done: SND_OK when it can play, else why it cannot (it then plays nothing
 // and is best released). A play of a sound that is still decoding waits the same way.
 SndResult FMOD_Sound_Ready(SndSound *sound);
+// The length of the decoded sound, in milliseconds (SND_TIMEUNIT_MS is the only unit).
+SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengthtype);
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel);
 SndResult FMOD_Channel_SetVolume(SndChannel channel, float volume);

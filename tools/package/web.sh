@@ -6,8 +6,8 @@
 #
 # First it installs what is missing and builds the game for this machine (tools/setup.sh), whose
 # generators make the pictures and sounds; -n skips that when the build tree ($QZ_BUILD, default
-# build/) is already complete. Then Allegro for the browser (weballegro.sh, cached) and the
-# cross-build in $QZ_WEBBUILD (default build-web/). The zip goes to dist/quibberzap-web.zip
+# build/) is already complete. Then the libraries for the browser (weballegro.sh and
+# weblibs.sh, cached) and the cross-build in $QZ_WEBBUILD (default build-web/). The zip goes to dist/quibberzap-web.zip
 # unless named.
 set -e
 cd "$(dirname "$0")/../.."
@@ -29,17 +29,21 @@ export NODE_PATH=/usr/share/nodejs
 [ -z "$setup" ] || tools/setup.sh
 
 ALLEGRO=$(tools/package/weballegro.sh | tail -n 1)
+LIBS="$ALLEGRO;$(tools/package/weblibs.sh | tail -n 1)"
 
-# A tree configured against another Allegro, or before it was built again, keeps what it found.
+# A tree configured against other library folders, or before a library was built again, would
+# keep what it found then in its cache.
 if [ -f "$WEBBUILD/CMakeCache.txt" ]; then
-    if [ "$ALLEGRO" -nt "$WEBBUILD/CMakeCache.txt" ] ||
-        ! grep -qxF "ALLEGRO_LIBRARY:FILEPATH=$ALLEGRO/lib/liballeg.a" "$WEBBUILD/CMakeCache.txt"; then
+    stale=$(echo "$LIBS" | tr ';' '\n' | while read -r dir; do
+        if [ "$dir" -nt "$WEBBUILD/CMakeCache.txt" ]; then echo "$dir"; fi
+    done)
+    if [ -n "$stale" ] || ! grep -qxF "QZ_WEBLIBS:STRING=$LIBS" "$WEBBUILD/CMakeCache.txt"; then
         rm -rf "$WEBBUILD"
     fi
 fi
 [ -f "$WEBBUILD/CMakeCache.txt" ] ||
-    emcmake cmake -S . -B "$WEBBUILD" -DCMAKE_BUILD_TYPE=Release -DQZ_DATADIR="$BUILD" \
-        -DALLEGRO_INCLUDE_DIR="$ALLEGRO/include" -DALLEGRO_LIBRARY="$ALLEGRO/lib/liballeg.a" >/dev/null
+    cmake -S . -B "$WEBBUILD" -DCMAKE_TOOLCHAIN_FILE="$ROOT/tools/package/toolchain-emscripten.cmake" \
+        -DQZ_WEBLIBS="$LIBS" -DCMAKE_BUILD_TYPE=Release -DQZ_DATADIR="$BUILD" >/dev/null
 cmake --build "$WEBBUILD" --target quibberzap -j"$(nproc)"
 
 # The folder as the host serves it, then the zip, made afresh so nothing stale stays in it.

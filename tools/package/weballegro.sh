@@ -1,46 +1,25 @@
 #!/bin/sh
 # Cross-builds Allegro 4's portable core for WebAssembly with emcc, from Debian's source package
-# (the upstream tarball, unchanged): the C drawing and blitting code and the colour converters,
-# no assembler, no X11, no threads. The game's own web drivers (shell/web/) supply the system,
-# screen, keyboard and timer.
+# (the upstream tarball, unchanged): the C drawing and blitting code, the colour converters and
+# the Unix file helpers; no assembler, no X11, no threads. The game's own web drivers
+# (shell/web/) supply the system, screen, keyboard and timer.
 #
 # Goes to $QZ_CACHE/web/allegro4.4-<Debian version>/ (QZ_CACHE defaults to ~/.cache/quibberzap)
-# with include/ and lib/liballeg.a, and is reused while Debian's version and this script stay the
-# same. Prints that folder on its last line. Needs emscripten and dpkg-dev.
+# with include/ and lib/liballeg.a, reused while Debian's version, this script and the compiler
+# stay the same. Prints that folder on its last line. Needs emscripten and dpkg-dev.
 set -e
 HERE=$(cd "$(dirname "$0")" && pwd)
+TOOLCHAIN=$HERE/toolchain-emscripten.cmake
 CACHE=${QZ_CACHE:-$HOME/.cache/quibberzap}
-SOURCES=$CACHE/src
+PREFIXES=$CACHE/web
+LIBS_NAME=weballegro
+LIBS_VAR=QZ_WEBLIBS
 JOBS=$(nproc)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
-# Debian's node does not search Debian's JavaScript modules by itself; emcc needs some of them.
-export NODE_PATH=/usr/share/nodejs
-
-say() { echo "weballegro: $*" >&2; }
-
-# "<package>_<version>" of the source package apt would fetch, as in its .dsc's name.
-source_id() {
-    apt-get source --print-uris "$1" 2>/dev/null | sed -n "s/^'[^']*' \\([^ ]*\\)\\.dsc .*/\\1/p" | head -1
-}
-
-# Fetches the source package into $SOURCES and unpacks its upstream tarball alone into $2.
-unpack_upstream() {
-    id=$1 dir=$2
-    pkg=${id%%_*} upver=${id#*_}
-    upver=${upver%-*}
-    mkdir -p "$SOURCES" "$dir"
-    if ! ls "$SOURCES/${pkg}_${upver}".orig.tar.* >/dev/null 2>&1; then
-        say "fetching $id"
-        (cd "$SOURCES" && apt-get source --download-only "$pkg" >/dev/null 2>&1) || true
-    fi
-    orig=$(ls "$SOURCES/${pkg}_${upver}".orig.tar.* 2>/dev/null | head -1)
-    [ -n "$orig" ] || {
-        say "no source tarball for $id"
-        exit 1
-    }
-    tar -xf "$orig" -C "$dir" --strip-components=1
-}
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+TOOLS=$(emcc --version | head -1)
+. "$HERE/libs.sh"
 
 # The two headers Allegro's configure step would write: a Unix-like platform with 8- to 32-bit
 # colour and none of the Unix drivers.
@@ -76,7 +55,7 @@ sources() {
     echo src/unix/ufile.c
 }
 
-build() {
+build_allegro4_4() {
     src=$1 prefix=$2
     write_config "$src"
     mkdir -p "$src/obj" "$prefix/lib"
@@ -86,33 +65,9 @@ build() {
         cp -r "$src/include" "$prefix/"
 }
 
-id=$(source_id allegro4.4)
-[ -n "$id" ] || {
-    # winlibs.sh knows how to turn Debian's source packages on.
-    say "no source package in apt's lists: run tools/package/winlibs.sh once first"
-    exit 1
-}
-[ -n "$id" ] || {
-    say "apt has no source package allegro4.4"
-    exit 1
-}
-prefix=$CACHE/web/$(echo "$id" | tr _ -)
-stamp=$(cat "$0" | md5sum | cut -c1-32)
-if [ ! -f "$prefix/.built" ] || [ "$(cat "$prefix/.built")" != "$stamp" ]; then
-    say "building $id"
-    start=$(date +%s)
-    work=$(mktemp -d)
-    rm -rf "$prefix"
-    mkdir -p "$CACHE/web"
-    unpack_upstream "$id" "$work/src"
-    if ! build "$work/src" "$prefix" >"$prefix.log" 2>&1; then
-        tail -n 40 "$prefix.log" >&2
-        say "building $id failed; the whole log is $prefix.log"
-        rm -rf "$work" "$prefix"
-        exit 1
-    fi
-    rm -rf "$work"
-    echo "$stamp" >"$prefix/.built"
-    say "built $id in $(($(date +%s) - start)) s"
-fi
-echo "$prefix"
+enable_deb_src
+[ -n "$(source_id allegro4.4)" ] || $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+
+ALL=""
+lib allegro4.4
+echo "$ALL"
