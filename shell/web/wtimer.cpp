@@ -61,6 +61,7 @@ void Advance()
     const long units = static_cast<long>((now - counted) * UNITSPERMS);
     if (units <= 0) return;
     counted += units / UNITSPERMS;
+    total += units / UNITSPERMS;
     _handle_timer_tick(static_cast<int>(units));
 }
 
@@ -77,10 +78,16 @@ void Rest(unsigned ms, void (*callback)())
 
 } // namespace
 
-// Rests taken while the page was hidden. Read by the page's tests.
+// Rests taken while the page was hidden, and the page time the game's clock has counted, in
+// milliseconds. Read by the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE long WebHiddenRests()
 {
     return hiddenrests;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double WebCountedMs()
+{
+    return total;
 }
 
 // clang-format off
