@@ -17,6 +17,7 @@ namespace
 constexpr double UNITSPERMS = TIMERS_PER_SECOND / 1000.0; // Allegro's timer units in 1 ms
 
 double counted = -1;  // page time (ms) up to which the timers have run; -1 before the first rest
+double total = 0;     // page time (ms) the timers have run in all
 bool hidden = false;  // the page was hidden at the last look
 long hiddenrests = 0; // rests taken while the page was hidden, for the tests to wait on
 
