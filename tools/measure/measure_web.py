@@ -3,7 +3,8 @@
 
   the whole transfer of the page (each file gzip -9, as a static host serves it),
   the time from the player's gesture to the first frame (median of 5 cold starts),
-  the page's main-thread busy time during a played race (Chromium's TaskDuration).
+  the page's main-thread busy time during a played race (Chromium's TaskDuration), and the
+  longest single task in it (a task over 33 ms holds up a frame).
 
     tools/measure/measure_web.py [zip]      (default: dist/quibberzap-web.zip)
 
@@ -80,6 +81,16 @@ def busy(driver):
     return next(m['value'] for m in metrics if m['name'] == 'TaskDuration')
 
 
+# Every task of the main thread over 50 ms (the browser's "long tasks"), from here on.
+LONGTASKS = """
+window.qzLongest = 0;
+new PerformanceObserver((list) => {
+  for (const e of list.getEntries()) qzLongest = Math.max(qzLongest, e.duration);
+}).observe({type: 'longtask'});
+return true;
+"""
+
+
 def race(url):
     driver = open_page(url)
     try:
@@ -89,6 +100,7 @@ def race(url):
         ActionChains(driver).key_down(Keys.SPACE).perform()
         wait(driver, "return qzGame && qzGame._WebCountedMs() > 11000", 40)
         ActionChains(driver).key_up(Keys.SPACE).perform()
+        driver.execute_script(LONGTASKS)
         before, start = busy(driver), time.time()
         # Steering up and down, and Space now and then to start again after a crash.
         while time.time() - start < RACESECONDS:
@@ -96,7 +108,8 @@ def race(url):
                 ActionChains(driver).key_down(key).perform()
                 time.sleep(0.4)
                 ActionChains(driver).key_up(key).perform()
-        return (busy(driver) - before) / (time.time() - start)
+        share = (busy(driver) - before) / (time.time() - start)
+        return share, driver.execute_script('return qzLongest')
     finally:
         driver.quit()
 
@@ -116,7 +129,9 @@ def main():
         times = [first_frame(url) for _ in range(STARTS)]
         print('gesture to first frame: median %.0f ms (%s)' %
               (statistics.median(times), ', '.join('%.0f' % t for t in times)))
-        print('main thread busy during a played race: %.1f%% of one core' % (100 * race(url)))
+        share, longest = race(url)
+        print('main thread busy during a played race: %.1f%% of one core' % (100 * share))
+        print('longest task in it: %s' % ('none over 50 ms' if not longest else '%.0f ms' % longest))
     finally:
         server.terminate()
 
