@@ -15,6 +15,9 @@ namespace
 {
 
 constexpr double UNITSPERMS = TIMERS_PER_SECOND / 1000.0; // Allegro's timer units in 1 ms
+// The most page time one advance passes on: a machine woken from sleep with the page in view
+// may report hours, more than Allegro's count of timer units holds.
+constexpr double MAXSTEPMS = 60000;
 
 double counted = -1;  // page time (ms) up to which the timers have run; -1 before the first rest
 double total = 0;     // page time (ms) the timers have run in all
@@ -59,11 +62,12 @@ void Advance()
         counted = now;
         return;
     }
-    const long units = static_cast<long>((now - counted) * UNITSPERMS);
+    if (now - counted > MAXSTEPMS) counted = now - MAXSTEPMS;
+    const int units = static_cast<int>((now - counted) * UNITSPERMS);
     if (units <= 0) return;
     counted += units / UNITSPERMS;
     total += units / UNITSPERMS;
-    _handle_timer_tick(static_cast<int>(units));
+    _handle_timer_tick(units);
 }
 
 void Rest(unsigned ms, void (*callback)())
