@@ -226,47 +226,61 @@ TEST_F(Web, ASpoiltPictureShowsItsMessageOnThePage)
     EXPECT_NE(shown.find("bgimg2.bmp"), std::string::npos) << shown;
 }
 
-// What the browser plays, recorded: the narrator's first clip and the intro music from the
-// start, the play music after Space.
+// What the browser plays, recorded in real time: the narrator's first clip and the intro music
+// from the gesture on, the play music from Space on.
 TEST_F(Web, TheFirstClipAndTheIntroAreHeardFromTheStartAndThePlayMusicAfterSpace)
 {
+    const std::string sound = RunDir() + "/sound/";
+    const std::vector<float> clip = ReadMono(sound + "speech1.ogg");
+    const double cliplength = double(clip.size()) / HEARDRATE;
+    // The intro is looked for once the first clip is over, where nothing plays over it.
+    constexpr double INTROAT = 0.5, INTROSECONDS = 2; // after the clip's end
+    constexpr double PLAYSECONDS = 8;                 // of play recorded
+    constexpr double NEAR = 0.5; // seconds a sound may start from where it was asked for
+
     Pulse pulse;
     ASSERT_TRUE(pulse.ok());
     Site site(WebZip());
     Browser browser(pulse.server());
     Open(browser, site);
     pulse.Record();
-    browser.Tap("KeyA");
     const double started = pulse.RecordedSeconds();
+    browser.Tap("KeyA");
     BITMAP *title = browser.WaitForCanvas(CARDSECONDS, TitleCard);
     ASSERT_NE(title, nullptr);
     destroy_bitmap(title);
+    const double spaceat = started + cliplength + INTROAT + INTROSECONDS + 1;
+    const double until = Now() + CARDSECONDS;
+    while (pulse.RecordedSeconds() < spaceat && Now() < until) {
+    }
+    // The title takes Space from 0:10 on, long before: play starts at once.
+    const double playing = pulse.RecordedSeconds();
     browser.Key("Space", true);
     BITMAP *play = browser.WaitForCanvas(CRASHSECONDS, Playing);
     browser.Key("Space", false);
     ASSERT_NE(play, nullptr);
     destroy_bitmap(play);
-    const double playing = pulse.RecordedSeconds();
-    // Four seconds of the play music, then the end.
-    const double until = Now() + 30;
-    while (pulse.RecordedSeconds() < playing + 4 && Now() < until) {
+    while (pulse.RecordedSeconds() < playing + PLAYSECONDS && Now() < until + CRASHSECONDS) {
     }
     browser.Tap("Escape");
 
     const std::vector<float> mix = pulse.Recording();
     const double length = double(mix.size()) / HEARDRATE;
-    ASSERT_GT(length, playing + 3) << "the recording stopped";
-    const std::string sound = RunDir() + "/sound/";
-    const Match first =
-        Search(mix, Opening(ReadMono(sound + "speech1.ogg"), 2), started, started + 5);
-    EXPECT_GT(first.likeness, 0.5) << "the narrator's first clip is not heard at the start";
-    const Match intro = Search(mix, RenderModule(sound + "intro.xm", 0, 2), started, started + 3);
-    EXPECT_GT(intro.likeness, 0.2) << "the intro music is not heard from the start";
-    const Match music =
-        Search(mix, Opening(RenderModule(sound + "music.xm", 0, 4), 2), playing - 2, length);
-    EXPECT_GT(music.likeness, 0.5) << "the play music is not heard after Space";
-    std::printf("recorded %.2f s from the gesture at %.2f: first clip at %.2f (%.2f), intro at "
-                "%.2f (%.2f), play music at %.2f (%.2f), Space seen at %.2f\n",
-                length, started, first.at, first.likeness, intro.at, intro.likeness, music.at,
-                music.likeness, playing);
+    ASSERT_GT(length, playing + PLAYSECONDS - 1) << "the recording stopped";
+    const double first = ClipAt(mix, Opening(clip, 2), started, started + 3);
+    EXPECT_NEAR(first, started, NEAR) << "the narrator's first clip is not heard from the start";
+    // The intro's bars at that moment, found where they would be had it started with the run.
+    const double introfrom = cliplength + INTROAT;
+    const double intro = ClipAt(mix, RenderModule(sound + "intro.xm", introfrom, INTROSECONDS),
+                                started + cliplength, playing);
+    EXPECT_NEAR(intro, started + introfrom, NEAR) << "the intro music is not heard from the start";
+    // Its bars from 5 s on, when the shot and the first cue's clip are over.
+    constexpr double MUSICAT = 5;
+    const double music =
+        ClipAt(mix, RenderModule(sound + "music.xm", MUSICAT, 2), playing + MUSICAT - 1, length) -
+        MUSICAT;
+    EXPECT_NEAR(music, playing, NEAR) << "the play music is not heard from Space on";
+    std::printf("recorded %.2f s from the gesture at %.2f: first clip at %.2f, intro at %.2f "
+                "(from %.2f), play music at %.2f, Space at %.2f\n",
+                length, started, first, intro, started + introfrom, music, playing);
 }

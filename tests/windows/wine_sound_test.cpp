@@ -30,52 +30,9 @@ void CaptureTo(const std::string &home, const std::string &wav)
 }
 
 // Wine's pace also shifts stretches of the recording against each other by up to some tenths of
-// a second and spoils some, so a sound is looked for in pieces, and heard when most are found.
-// That tells the narrator's voice from the music and silence, but not always one of his clips
-// from another: the clips are told apart by where they are looked for.
-constexpr double PIECE = 0.25;   // seconds
-constexpr int PIECES = 8;        // the first PIECES * PIECE seconds of the sound
-constexpr int PIECESNEEDED = 5;  // found alike (and for a clip, in place)
-constexpr double ALIKE = 0.25;   // likeness of a found piece: 0.25 to 0.7 here
-constexpr double INPLACE = 0.75; // seconds a clip's piece may lie from the clip's start as found
-constexpr double UNHEARD = -1;   // the start of a sound not heard
-
-// Where each piece of the sound that is found alike between `from` and `to` says the sound
-// began.
-std::vector<double> PieceStarts(const std::vector<float> &mix, const std::vector<float> &sound,
-                                double from, double to)
-{
-    const size_t piece = size_t(PIECE * HEARDRATE);
-    std::vector<double> starts;
-    for (int k = 0; k < PIECES && (k + 1) * piece <= sound.size(); k++) {
-        const std::vector<float> part(sound.begin() + k * piece, sound.begin() + (k + 1) * piece);
-        const Match m = Search(mix, part, from, to);
-        if (m.likeness > ALIKE) starts.push_back(m.at - k * PIECE);
-    }
-    return starts;
-}
-
-// Where a clip began between `from` and `to`, by the median of its pieces' starts; UNHEARD
-// when too few pieces agree.
-double ClipAt(const std::vector<float> &mix, const std::vector<float> &clip, double from, double to)
-{
-    std::vector<double> starts = PieceStarts(mix, clip, from, to);
-    if (starts.empty()) return UNHEARD;
-    std::sort(starts.begin(), starts.end());
-    const double median = starts[starts.size() / 2];
-    const auto inplace = std::count_if(starts.begin(), starts.end(), [median](double t) {
-        return std::fabs(t - median) <= INPLACE;
-    });
-    return inplace >= PIECESNEEDED ? median : UNHEARD;
-}
-
-// Music repeats its bars, so its pieces may each be found in another turn of them: it is heard
-// when enough of them are found at all.
-bool MusicHeard(const std::vector<float> &mix, const std::vector<float> &music, double from,
-                double to)
-{
-    return int(PieceStarts(mix, music, from, to).size()) >= PIECESNEEDED;
-}
+// a second and spoils some, so a sound is looked for in pieces (ClipAt, MusicHeard), and heard
+// when most are found. That tells the narrator's voice from the music and silence, but not
+// always one of his clips from another: the clips are told apart by where they are looked for.
 
 // What the recording `wav` holds, looked for with the game's own sounds in `sound`.
 void CheckRecording(const std::string &wav, const std::string &sound)
