@@ -24,6 +24,7 @@ namespace
 
 constexpr const char *PYTHON = "/usr/bin/python3"; // Debian's, which has selenium
 constexpr double STARTSECONDS = 60;                // for a server or a browser to come up
+constexpr double POLL = 0.01;                      // between two looks at a file's size
 
 std::string TempDir(const char *name)
 {
@@ -165,6 +166,17 @@ double Pulse::RecordedSeconds() const
     std::error_code err;
     const auto bytes = fs::file_size(dir + "/out.raw", err);
     return err ? 0 : double(bytes) / sizeof(float) / HEARDRATE;
+}
+
+bool Pulse::WaitForSeconds(double seconds) const
+{
+    const double until = Now() + seconds + STARTSECONDS;
+    while (RecordedSeconds() < seconds)
+        if (Now() > until)
+            return false;
+        else
+            Sleep(POLL);
+    return true;
 }
 
 std::vector<float> Pulse::Recording() const

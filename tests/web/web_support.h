@@ -35,6 +35,8 @@ class Pulse
     std::string server() const { return "unix:" + dir + "/native"; } // for PULSE_SERVER
     void Record();
     double RecordedSeconds() const;
+    // Waits until the recording holds `seconds`, at most that long and a minute more.
+    bool WaitForSeconds(double seconds) const;
     std::vector<float> Recording() const; // what was recorded so far
 
   private:

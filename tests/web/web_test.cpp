@@ -236,7 +236,9 @@ TEST_F(Web, TheFirstClipAndTheIntroAreHeardFromTheStartAndThePlayMusicAfterSpace
     // The intro is looked for once the first clip is over, where nothing plays over it.
     constexpr double INTROAT = 0.5, INTROSECONDS = 2; // after the clip's end
     constexpr double PLAYSECONDS = 8;                 // of play recorded
-    constexpr double NEAR = 0.5; // seconds a sound may start from where it was asked for
+    constexpr double STARTUP = 1.0;  // seconds from the gesture to the first tick, at most
+    constexpr double TOGETHER = 0.1; // seconds between two sounds started together
+    constexpr double NEAR = 0.5;     // seconds from Space seen to the play music
 
     Pulse pulse;
     ASSERT_TRUE(pulse.ok());
@@ -244,15 +246,14 @@ TEST_F(Web, TheFirstClipAndTheIntroAreHeardFromTheStartAndThePlayMusicAfterSpace
     Browser browser(pulse.server());
     Open(browser, site);
     pulse.Record();
+    ASSERT_TRUE(pulse.WaitForSeconds(0.1)) << "parec records nothing";
     const double started = pulse.RecordedSeconds();
     browser.Tap("KeyA");
     BITMAP *title = browser.WaitForCanvas(CARDSECONDS, TitleCard);
     ASSERT_NE(title, nullptr);
     destroy_bitmap(title);
     const double spaceat = started + cliplength + INTROAT + INTROSECONDS + 1;
-    const double until = Now() + CARDSECONDS;
-    while (pulse.RecordedSeconds() < spaceat && Now() < until) {
-    }
+    ASSERT_TRUE(pulse.WaitForSeconds(spaceat));
     // The title takes Space from 0:10 on, long before: play starts at once.
     const double playing = pulse.RecordedSeconds();
     browser.Key("Space", true);
@@ -260,27 +261,30 @@ TEST_F(Web, TheFirstClipAndTheIntroAreHeardFromTheStartAndThePlayMusicAfterSpace
     browser.Key("Space", false);
     ASSERT_NE(play, nullptr);
     destroy_bitmap(play);
-    while (pulse.RecordedSeconds() < playing + PLAYSECONDS && Now() < until + CRASHSECONDS) {
-    }
+    ASSERT_TRUE(pulse.WaitForSeconds(playing + PLAYSECONDS));
     browser.Tap("Escape");
 
     const std::vector<float> mix = pulse.Recording();
     const double length = double(mix.size()) / HEARDRATE;
     ASSERT_GT(length, playing + PLAYSECONDS - 1) << "the recording stopped";
+    // The run starts on the gesture, its sounds loaded in well under a second; the first clip
+    // and the intro start together, before the first tick.
     const double first = ClipAt(mix, Opening(clip, 2), started, started + 3);
-    EXPECT_NEAR(first, started, NEAR) << "the narrator's first clip is not heard from the start";
-    // The intro's bars at that moment, found where they would be had it started with the run.
+    EXPECT_GE(first, started - TOGETHER) << "the first clip came before the gesture?";
+    EXPECT_LE(first, started + STARTUP) << "the narrator's first clip is not heard from the start";
+    // The intro's bars after the clip, found where they are had it started with the clip.
     const double introfrom = cliplength + INTROAT;
     const double intro = ClipAt(mix, RenderModule(sound + "intro.xm", introfrom, INTROSECONDS),
-                                started + cliplength, playing);
-    EXPECT_NEAR(intro, started + introfrom, NEAR) << "the intro music is not heard from the start";
+                                started + cliplength, playing) -
+                         introfrom;
+    EXPECT_NEAR(intro, first, TOGETHER) << "the intro music did not start with the first clip";
     // Its bars from 5 s on, when the shot and the first cue's clip are over.
     constexpr double MUSICAT = 5;
     const double music =
         ClipAt(mix, RenderModule(sound + "music.xm", MUSICAT, 2), playing + MUSICAT - 1, length) -
         MUSICAT;
     EXPECT_NEAR(music, playing, NEAR) << "the play music is not heard from Space on";
-    std::printf("recorded %.2f s from the gesture at %.2f: first clip at %.2f, intro at %.2f "
-                "(from %.2f), play music at %.2f, Space at %.2f\n",
-                length, started, first, intro, started + introfrom, music, playing);
+    std::printf("recorded %.2f s; the gesture at %.2f, the first clip at %.2f, the intro at %.2f, "
+                "Space at %.2f, the play music at %.2f\n",
+                length, started, first, intro, playing, music);
 }
