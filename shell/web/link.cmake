@@ -8,6 +8,8 @@ set_target_properties(quibberzap PROPERTIES SUFFIX .js)
 target_link_options(quibberzap PRIVATE
   # Allegro reaches rest() through a function pointer, so every indirect call may sleep.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  # The decoders never rest: left as they are, they stay small and fast.
+  "SHELL:-sASYNCIFY_REMOVE=['*openmpt*','*OpenMPT*','*vorbis*','ov_*','ogg*','sf_*','psf_*','*FLAC*','opus*','silk*','celt*']"
   # Each run is a fresh instance whose globals start from their initial values.
   -sMODULARIZE -sEXPORT_NAME=Quibberzap -sEXIT_RUNTIME
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=64MB
