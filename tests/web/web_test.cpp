@@ -158,17 +158,25 @@ TEST_F(Web, TheFirstFrameMatchesTheDesktopGamesOutsideWhatMoves)
     destroy_bitmap(web);
 }
 
-// While the page is hidden the game's clock stands still; back in view it goes on from where it
-// stood, with no backlog of ticks, and still takes keys.
-TEST_F(Web, AHiddenPageStopsTheClockWhichGoesOnWithoutABacklog)
+// While the page is hidden the game's clock stands still and its sound is silent; back in view
+// it goes on from where it stood, with no backlog of ticks, sound and all, and still takes keys.
+TEST_F(Web, AHiddenPageStopsTheClockAndTheSoundWhichGoOnWithoutABacklog)
 {
+    constexpr double LATE = 0.3;     // seconds the browser's sound may lag the page's clock
+    constexpr double SILENT = 1e-4;  // the loudness (RMS) of nothing played
+    constexpr double PLAYING = 1e-3; // at least, with the intro and the first clip playing
+    Pulse pulse;
+    ASSERT_TRUE(pulse.ok());
     Site site(WebZip());
-    Browser browser;
+    Browser browser(pulse.server());
     Open(browser, site);
+    pulse.Record();
+    ASSERT_TRUE(pulse.WaitForSeconds(0.1)) << "parec records nothing";
     browser.Tap("Space");
     BITMAP *card = browser.WaitForCanvas(CARDSECONDS, OpeningCard);
     ASSERT_NE(card, nullptr);
     destroy_bitmap(card);
+    const double shown = pulse.RecordedSeconds();
 
     const std::string hide =
         "Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
@@ -176,9 +184,11 @@ TEST_F(Web, AHiddenPageStopsTheClockWhichGoesOnWithoutABacklog)
     char js[512];
     std::snprintf(js, sizeof js, hide.c_str(), "true");
     ASSERT_EQ(browser.Eval(js), "true");
+    const double hidden = pulse.RecordedSeconds();
     ASSERT_TRUE(browser.WaitFor(20, "return qzGame._WebHiddenRests() >= 10", "true"));
     const double hiddenat = std::atof(browser.Eval("return qzGame._WebCountedMs()").c_str());
     ASSERT_TRUE(browser.WaitFor(20, "return qzGame._WebHiddenRests() >= 200", "true"));
+    const double stillhidden = pulse.RecordedSeconds();
     EXPECT_EQ(std::atof(browser.Eval("return qzGame._WebCountedMs()").c_str()), hiddenat)
         << "the clock ran while the page was hidden";
 
@@ -190,6 +200,15 @@ TEST_F(Web, AHiddenPageStopsTheClockWhichGoesOnWithoutABacklog)
     const double counted = std::atof(browser.Eval("return qzGame._WebCountedMs()").c_str());
     const double passed = std::atof(browser.Eval("return performance.now()").c_str()) - shownat;
     EXPECT_LE(counted - hiddenat, passed) << "the clock caught up on the hidden time";
+    const double back = pulse.RecordedSeconds();
+    ASSERT_TRUE(pulse.WaitForSeconds(back + 1));
+    const std::vector<float> mix = pulse.Recording();
+    ASSERT_GT(stillhidden, hidden + 2 * LATE) << "too short a hidden stretch to listen to";
+    std::printf("loudness: before %.4f, hidden %.6f, back %.4f\n", Rms(mix, shown, hidden),
+                Rms(mix, hidden + LATE, stillhidden), Rms(mix, back + LATE, back + 1));
+    EXPECT_GT(Rms(mix, shown, hidden), PLAYING) << "nothing heard before the page was hidden";
+    EXPECT_LT(Rms(mix, hidden + LATE, stillhidden), SILENT) << "sound while the page was hidden";
+    EXPECT_GT(Rms(mix, back + LATE, back + 1), PLAYING) << "no sound back in view";
 
     BITMAP *title = browser.WaitForCanvas(CARDSECONDS, TitleCard);
     ASSERT_NE(title, nullptr) << "the game did not go on";
