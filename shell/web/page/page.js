@@ -78,9 +78,15 @@
       },
       getPreloadedPackage() { return data; },
       qzFailure: fail,
-      onExit(code) { if (code === 0) setState('over'); else if (document.body.dataset.state !== 'failed') fail('it stopped with code ' + code); },
+      onExit(code) {
+        if (code === 0) setState('over');
+        else if (document.body.dataset.state !== 'failed') fail('it stopped with code ' + code);
+      },
       onAbort(what) { fail(String(what)); },
-    }).then((instance) => { game = instance; window.qzGame = instance; });
+    }).then((instance) => {
+      game = instance;
+      window.qzGame = instance; // for the tests and the browser's console
+    });
   }
 
   function toggleFullscreen() {
