@@ -6,8 +6,6 @@ command answers one line on standard output: "ok", a JSON value, or "error: ..."
   key down|up NAME         a key on the keyboard, by its KeyboardEvent.code
   click SELECTOR           a click on the first element matching the CSS selector
   canvas PATH              the canvas's pixels as a PNG file
-  shot PATH                the whole page as a PNG file
-  busy                     the page's main-thread busy time so far, in seconds
   quit
 
 Started with the user-data folder as its argument; PULSE_SERVER in the environment takes its
@@ -66,11 +64,6 @@ def run(driver, line):
         url = driver.execute_script("return document.getElementById('screen').toDataURL('image/png')")
         with open(rest, 'wb') as f:
             f.write(base64.b64decode(url.split(',', 1)[1]))
-    elif word == 'shot':
-        driver.save_screenshot(rest)
-    elif word == 'busy':
-        metrics = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
-        return json.dumps(next(m['value'] for m in metrics if m['name'] == 'TaskDuration'))
     else:
         raise ValueError('no such command: ' + word)
     return 'ok'
