@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 PACKAGES="cmake g++ make pkg-config liballegro4-dev libopenal-dev libsndfile1-dev
  libopenmpt-dev libgtest-dev libbenchmark-dev flite sox vorbis-tools imagemagick
  xvfb xdotool x11-utils valgrind clang-format dpkg-dev file lintian
- g++-mingw-w64-x86-64 patch zip unzip wine64 pulseaudio pulseaudio-utils $QZ_EXTRA_PACKAGES"
+ g++-mingw-w64-x86-64 patch zip unzip wine64
+ emscripten chromium chromium-driver python3-selenium pulseaudio pulseaudio-utils $QZ_EXTRA_PACKAGES"
 
 missing=""
 for p in $PACKAGES; do

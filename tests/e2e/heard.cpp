@@ -183,3 +183,47 @@ std::vector<float> Opening(std::vector<float> s, double seconds)
     s.resize(std::min(s.size(), size_t(seconds * HEARDRATE)));
     return s;
 }
+
+namespace
+{
+
+// Pieces found alike score 0.25 to 0.7 in Wine's recordings; a clip's pieces may lie some
+// tenths of a second from its start as found.
+constexpr double PIECE = 0.25;   // seconds
+constexpr int PIECES = 8;        // the first PIECES * PIECE seconds of the sound
+constexpr int PIECESNEEDED = 5;  // found alike (and for a clip, in place)
+constexpr double ALIKE = 0.25;   // likeness of a found piece
+constexpr double INPLACE = 0.75; // seconds a clip's piece may lie from the clip's start as found
+
+} // namespace
+
+std::vector<double> PieceStarts(const std::vector<float> &mix, const std::vector<float> &sound,
+                                double from, double to)
+{
+    const size_t piece = size_t(PIECE * HEARDRATE);
+    std::vector<double> starts;
+    for (int k = 0; k < PIECES && (k + 1) * piece <= sound.size(); k++) {
+        const std::vector<float> part(sound.begin() + k * piece, sound.begin() + (k + 1) * piece);
+        const Match m = Search(mix, part, from, to);
+        if (m.likeness > ALIKE) starts.push_back(m.at - k * PIECE);
+    }
+    return starts;
+}
+
+double ClipAt(const std::vector<float> &mix, const std::vector<float> &clip, double from, double to)
+{
+    std::vector<double> starts = PieceStarts(mix, clip, from, to);
+    if (starts.empty()) return UNHEARD;
+    std::sort(starts.begin(), starts.end());
+    const double median = starts[starts.size() / 2];
+    const auto inplace = std::count_if(starts.begin(), starts.end(), [median](double t) {
+        return std::fabs(t - median) <= INPLACE;
+    });
+    return inplace >= PIECESNEEDED ? median : UNHEARD;
+}
+
+bool MusicHeard(const std::vector<float> &mix, const std::vector<float> &music, double from,
+                double to)
+{
+    return int(PieceStarts(mix, music, from, to).size()) >= PIECESNEEDED;
+}

@@ -46,3 +46,24 @@ Match Search(const std::vector<float> &mix, const std::vector<float> &sound, dou
 // The first `seconds` of a sound, starting where it stops being silent.
 // Called by the played run and the Windows sound capture.
 std::vector<float> Opening(std::vector<float> s, double seconds);
+
+// A recording made at an uneven pace (Wine's), or with other sounds over the one looked for,
+// is searched in pieces: the first PIECES pieces of PIECE seconds of the sound, each found
+// alike or not. A clip is heard where enough pieces agree on its start; music, whose bars come
+// back, where enough pieces are found at all.
+constexpr double UNHEARD = -1; // the start of a sound not heard
+
+// Where each piece of `sound` that is found alike between `from` and `to` says the sound began.
+// Called by ClipAt and MusicHeard.
+std::vector<double> PieceStarts(const std::vector<float> &mix, const std::vector<float> &sound,
+                                double from, double to);
+
+// Where a clip began between `from` and `to`, by the median of its pieces' starts; UNHEARD
+// when too few pieces agree. Called by the Windows and the web sound captures.
+double ClipAt(const std::vector<float> &mix, const std::vector<float> &clip, double from,
+              double to);
+
+// Whether enough pieces of `music` are found between `from` and `to`.
+// Called by the Windows and the web sound captures.
+bool MusicHeard(const std::vector<float> &mix, const std::vector<float> &music, double from,
+                double to);

@@ -1,0 +1,128 @@
+// The page around the game: fetches it once with a progress bar, starts a run on the player's
+// first gesture (browsers allow sound only after one), passes keys in, and offers another run
+// when one ends, in a fresh instance of the same fetched code and data.
+'use strict';
+(function () {
+  const WASM = 'quibberzap.wasm';
+  const DATA = 'quibberzap.data';
+  const STILL = 'still.png';
+  const SCROLLKEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space'];
+
+  const canvas = document.getElementById('screen');
+  const cover = document.getElementById('cover');
+  const bar = document.getElementById('bar');
+  const failure = document.getElementById('failure');
+  const frame = document.getElementById('frame');
+
+  let compiled = null; // the game's code, compiled once
+  let data = null; // its pictures and sounds, fetched once
+  let game = null; // the running instance, once it has started
+  let wanted = false; // the player asked to play before loading was done
+
+  function setState(state) {
+    document.body.dataset.state = state;
+  }
+
+  function fail(text) {
+    failure.textContent = 'QUIBBERZAP cannot start: ' + text;
+    setState('failed');
+  }
+
+  // Fetches every file whole, moving the bar by the bytes that arrived.
+  async function fetchAll(urls) {
+    const responses = await Promise.all(urls.map((url) => fetch(url)));
+    for (const r of responses) if (!r.ok) throw new Error(r.url + ': ' + r.status + ' ' + r.statusText);
+    const total = responses.reduce((n, r) => n + Number(r.headers.get('Content-Length') || 0), 0);
+    let got = 0;
+    return Promise.all(responses.map(async (r) => {
+      const reader = r.body.getReader();
+      const parts = [];
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        got += value.length;
+        if (total) bar.style.width = Math.min(100, (100 * got) / total) + '%';
+      }
+      return new Blob(parts).arrayBuffer();
+    }));
+  }
+
+  async function load() {
+    const still = new Image();
+    still.onload = () => { if (!game) canvas.getContext('2d').drawImage(still, 0, 0); };
+    still.src = STILL;
+    try {
+      const [code, bytes] = await fetchAll([WASM, DATA]);
+      compiled = await WebAssembly.compile(code);
+      data = bytes;
+    } catch (e) {
+      fail(String(e.message || e));
+      return;
+    }
+    setState('ready');
+    if (wanted) start();
+  }
+
+  function start() {
+    const state = document.body.dataset.state;
+    if (state === 'loading') { wanted = true; return; }
+    if (state !== 'ready' && state !== 'over') return;
+    setState('running');
+    game = null;
+    Quibberzap({
+      canvas: canvas,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance));
+        return {};
+      },
+      getPreloadedPackage() { return data; },
+      qzFailure: fail,
+      onExit(code) {
+        if (code === 0) setState('over');
+        else if (document.body.dataset.state !== 'failed') fail('it stopped with code ' + code);
+      },
+      onAbort(what) { fail(String(what)); },
+    }).then((instance) => {
+      game = instance;
+      window.qzGame = instance; // for the tests and the browser's console
+    });
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (frame.requestFullscreen) frame.requestFullscreen();
+  }
+
+  function key(e, down) {
+    if (SCROLLKEYS.includes(e.code)) e.preventDefault();
+    if (down && e.code === 'KeyF' && !e.repeat) { toggleFullscreen(); return; }
+    const state = document.body.dataset.state;
+    if (state !== 'running') {
+      if (down && !e.repeat && (state === 'ready' || state === 'loading')) start();
+      return;
+    }
+    if (game && passKey(e.code, down)) e.preventDefault();
+  }
+
+  // The game sleeps between its frames; ccall would wait for it to wake, so the name is passed
+  // by hand.
+  function passKey(code, down) {
+    const size = game.lengthBytesUTF8(code) + 1;
+    const name = game._malloc(size);
+    game.stringToUTF8(code, name, size);
+    const used = game._WebKey(name, down ? 1 : 0);
+    game._free(name);
+    return used;
+  }
+
+  document.addEventListener('keydown', (e) => key(e, true));
+  document.addEventListener('keyup', (e) => key(e, false));
+  cover.addEventListener('click', () => {
+    const state = document.body.dataset.state;
+    if (state === 'ready' || state === 'loading') start();
+  });
+  document.getElementById('again').addEventListener('click', (e) => { e.stopPropagation(); start(); });
+  document.getElementById('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullscreen(); });
+  load();
+})();
