@@ -9,7 +9,7 @@
 # only looks. Prints those folders, ;-separated, on its last line: the game's web build takes
 # them as QZ_WEBLIBS. Each build's output goes to <folder>.log and is shown only when it fails.
 #
-# Needs emscripten, cmake, make and dpkg-dev.
+# Needs cmake, make, pkg-config and dpkg-dev; installs emscripten when it is missing.
 set -e
 HERE=$(cd "$(dirname "$0")" && pwd)
 TOOLCHAIN=$HERE/toolchain-emscripten.cmake
@@ -20,6 +20,11 @@ LIBS_VAR=QZ_WEBLIBS
 JOBS=$(nproc)
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO=sudo
+command -v emcc >/dev/null || $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y -qq emscripten
+# A second run waits for the first (a test and the packaging may both want the libraries).
+mkdir -p "$PREFIXES"
+exec 9>"$PREFIXES/.lock"
+flock 9
 # Debian's node does not look in Debian's folder of JavaScript modules, which emcc needs.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 TOOLS=$(emcc --version | head -1)
@@ -28,12 +33,13 @@ TOOLS=$(emcc --version | head -1)
 WEBFLAGS="-O2 -fexceptions"
 . "$HERE/libs.sh"
 
-# A configure script run under Emscripten, building and installing static libraries only.
+# A configure script run under Emscripten, building and installing static libraries only. The
+# host is plain wasm32: the libraries' own config.sub are older than Emscripten's name.
 configure_build() {
     src=$1 prefix=$2
     shift 2
     (cd "$src" && PKG_CONFIG_LIBDIR=/nonexistent CFLAGS="$WEBFLAGS" CXXFLAGS="$WEBFLAGS" \
-        emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" \
+        emconfigure ./configure --host=wasm32 --prefix="$prefix" \
         --disable-shared --enable-static "$@" && emmake make -j"$JOBS" && emmake make install)
 }
 
