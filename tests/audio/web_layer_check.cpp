@@ -17,6 +17,7 @@
 extern SndSound *fmod_sound[SOUNDCOUNT];
 extern SndSound *fmod_music[MUSICCOUNT];
 extern SndSound *fmod_narration[NARRATIONCOUNT];
+extern SndChannel narration_channel[NARRATIONCOUNT];
 
 namespace fs = std::filesystem;
 
@@ -101,10 +102,13 @@ int main(int argc, char **argv)
     Spoil(spoilt / "sound/speech1.ogg");
     Check(chdir(spoilt.c_str()) == 0, "the spoilt copy is there");
     init_sound();
-    Check(!fmod_music[0] && !fmod_narration[0], "spoilt files leave empty slots");
+    Check(!fmod_music[0], "a spoilt track leaves an empty slot");
     Check(Loaded(fmod_music, MUSICCOUNT) == MUSICCOUNT - 1, "the other tracks load");
     play_music(0);
     play_narration(0);
+    Check(narration_channel[0].voice < 0, "a spoilt clip never plays");
+    play_narration(1);
+    Check(narration_channel[1].voice >= 0, "the next clip plays");
     release_sound();
     fs::remove_all(spoilt);
 
