@@ -1,15 +1,17 @@
-// Our sound layer on Web Audio through Emscripten's OpenAL: sounds decoded whole when created,
-// modules played live and fed by SndWebPump, and not one thread of our own.
+// Our sound layer on Web Audio through Emscripten's OpenAL: sampled sounds decoded whole, one at
+// a rest, modules played live and fed at every rest (SndWebPump), and not one thread of our own.
 #include "audio/sndlayer_web.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <libopenmpt/libopenmpt.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "audio/decode.h"
@@ -54,9 +56,13 @@ struct SndSystem {
 
 struct SndSound {
     SndSystem *sys = nullptr;
-    unsigned mode = 0;     // SND_LOOP_NORMAL loops every later play
-    unsigned lengthms = 0; // the whole sound's length
-    ALuint buffer = 0;     // the whole sound; 0 for a module played live
+    unsigned mode = 0; // SND_LOOP_NORMAL loops every later play
+    // A sampled sound is decoded at a rest after its creation, or by its first play if that
+    // comes first: decoding all of them at once would hold up the game's first frame.
+    std::string pending;       // the file still to decode; empty once decoded or for a module
+    SndResult result = SND_OK; // why it cannot play, once its decoding failed
+    unsigned lengthms = 0;     // the whole sound's length; 0 while unknown
+    ALuint buffer = 0;         // the whole sound; 0 for a module played live
     // A module played live: its file, its opening rendered once, and a module already past
     // the opening for the next play to take, so that a play renders nothing.
     std::vector<char> module;
@@ -204,6 +210,26 @@ static SndResult Load(SndSound *sound, const char *path)
     }
 }
 
+// Decodes a sound whose decoding was put off; it plays nothing if that fails.
+static SndResult DecodePending(SndSound *sound)
+{
+    if (sound->pending.empty()) return sound->result;
+    const std::string path = std::move(sound->pending);
+    sound->pending.clear();
+    sound->result = Load(sound, path.c_str());
+    return sound->result;
+}
+
+// A sound's length from its file's header, for a sound not decoded yet.
+static unsigned LengthFromHeader(const std::string &path)
+{
+    SF_INFO info = {};
+    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return 0;
+    sf_close(file);
+    return info.samplerate > 0 && info.frames > 0 ? Milliseconds(info.frames, info.samplerate) : 0;
+}
+
 // Tops up one voice's queue with the module's next buffers; false once the voice is done.
 // Counts the buffers it rendered into *rendered.
 static bool FeedStream(SndSystem *system, int voice, int *rendered)
@@ -247,10 +273,15 @@ static bool FeedStream(SndSystem *system, int voice, int *rendered)
     return true;
 }
 
-// Gives one sound that lacks it the module its next play takes. Making one costs
-// milliseconds, so a pump makes one at most, and only when no music was short of buffers.
-static void MakeOneSpare(SndSystem *system)
+// One piece of the work that waits for a rest: decoding a sound, or giving a sound that
+// lacks it the module its next play takes. Each costs milliseconds, so a pump does one at most.
+static void DoOneChore(SndSystem *system)
 {
+    for (SndSound *sound : system->sounds)
+        if (!sound->pending.empty()) {
+            DecodePending(sound);
+            return;
+        }
     for (SndSound *sound : system->sounds)
         if (sound->head && !sound->spare) {
             sound->spare = ModulePastHead(sound->module);
@@ -265,7 +296,7 @@ void SndWebPump()
         int rendered = 0;
         for (int v = 0; v < (int)system->streams.size(); v++)
             if (system->streams[v].mod) FeedStream(system, v, &rendered);
-        if (rendered == 0) MakeOneSpare(system);
+        if (rendered == 0) DoOneChore(system);
     }
 }
 
@@ -364,7 +395,8 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     return SND_OK;
 }
 
-// The sound is decoded here, whole: the game creates its sounds before its first frame.
+// A module is made and its opening rendered here, since the game plays its first track at
+// once; a sampled sound is only looked for, and decoded later (DecodePending).
 SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned mode, void *,
                                   SndSound **sound)
 {
@@ -376,7 +408,18 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
     if (!s) return SND_ERR_MEMORY;
     s->sys = system;
     s->mode = mode;
-    SndResult result = Load(s, path);
+    SndResult result = SND_OK;
+    try {
+        if (IsModule(path))
+            result = Load(s, path);
+        else if (FILE *f = fopen(path, "rb")) {
+            fclose(f);
+            s->pending = path;
+        } else
+            result = SND_ERR_FILE;
+    } catch (const std::bad_alloc &) {
+        result = SND_ERR_MEMORY;
+    }
     if (result == SND_OK) {
         try {
             system->sounds.push_back(s);
@@ -400,15 +443,18 @@ SndResult FMOD_Sound_SetMode(SndSound *sound, unsigned mode)
     return SND_OK;
 }
 
-// Every sound is whole once created.
+// Answers at once, without decoding: a sound that turns out spoilt when it is decoded later
+// plays nothing, as one refused here would.
 SndResult FMOD_Sound_Ready(SndSound *sound)
 {
-    return sound ? SND_OK : SND_ERR_INVALID_PARAM;
+    return sound ? sound->result : SND_ERR_INVALID_PARAM;
 }
 
 SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengthtype)
 {
     if (!sound || !length || lengthtype != SND_TIMEUNIT_MS) return SND_ERR_INVALID_PARAM;
+    if (!sound->pending.empty() && !sound->lengthms)
+        sound->lengthms = LengthFromHeader(sound->pending);
     *length = sound->lengthms;
     return SND_OK;
 }
@@ -446,6 +492,8 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
     if (!system || !sound || sound->sys != system || paused) return SND_ERR_INVALID_PARAM;
     if (!system->context) return SND_ERR_NOT_READY;
     MakeCurrent(system);
+    const SndResult decoded = DecodePending(sound);
+    if (decoded != SND_OK) return decoded;
     const int count = (int)system->sources.size();
     int voice = channelid;
     if (channelid == SND_CHANNEL_FREE) {

@@ -144,7 +144,10 @@ TEST_F(Voices, LengthIsTheDecodedSoundsInMilliseconds)
         SndSound *s = Load(k.file);
         unsigned length = 0;
         EXPECT_EQ(FMOD_Sound_GetLength(s, &length, SND_TIMEUNIT_MS), SND_OK);
-        EXPECT_NEAR(length, k.ms, 2);
+        EXPECT_NEAR(length, k.ms, 2) << "before decoding";
+        FMOD_Channel_Stop(Play(s));
+        EXPECT_EQ(FMOD_Sound_GetLength(s, &length, SND_TIMEUNIT_MS), SND_OK);
+        EXPECT_NEAR(length, k.ms, 2) << "decoded";
     }
 
     unsigned length = 7;
@@ -155,8 +158,9 @@ TEST_F(Voices, LengthIsTheDecodedSoundsInMilliseconds)
     EXPECT_EQ(length, 7u) << "a refused call leaves the length alone";
 }
 
-// Decoding is done before the handle is made: a spoilt file gets none, and never plays.
-TEST_F(Voices, SpoiltFilesGetNoHandle)
+// A module is checked and made with its handle; a sampled sound is decoded at a rest or by its
+// first play, so a spoilt one gets a handle that never plays.
+TEST_F(Voices, SpoiltFilesNeverPlay)
 {
     Open(2);
     WriteTone("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1.0);
@@ -164,13 +168,36 @@ TEST_F(Voices, SpoiltFilesGetNoHandle)
     WriteBytes("cut.ogg", ReadBytes("tone.ogg").substr(0, 300));
     WriteBytes("cut.xm", ReadBytes("song.xm").substr(0, 120));
     WriteBytes("text.wav", "RIFF? no, just words in a file\n");
-    for (const char *file : {"missing.wav", "cut.ogg", "cut.xm", "text.wav"}) {
-        SCOPED_TRACE(file);
+    struct Case {
+        const char *file;
+        SndResult created, played;
+    };
+    const Case cases[] = {
+        {"missing.wav", SND_ERR_FILE, SND_ERR_INVALID_PARAM},
+        {"cut.xm", SND_ERR_FILE, SND_ERR_INVALID_PARAM},
+        {"cut.ogg", SND_OK, SND_ERR_FILE},
+        {"text.wav", SND_OK, SND_ERR_FILE},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.file);
         SndSound *s = reinterpret_cast<SndSound *>(&s);
-        EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / file).c_str(), SND_DEFAULT, nullptr, &s),
-                  SND_ERR_FILE);
-        EXPECT_EQ(s, nullptr);
+        EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / k.file).c_str(), SND_DEFAULT, nullptr, &s),
+                  k.created);
+        EXPECT_EQ(s != nullptr, k.created == SND_OK);
+        SndChannel ch;
+        EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, s, false, &ch), k.played);
+        EXPECT_EQ(ch.voice, -1);
+        if (s) {
+            EXPECT_EQ(FMOD_Sound_Ready(s), k.played) << "once decoded, the sound says why";
+        }
     }
+    // Spoilt or not, a decoding is done at a rest, not again at the play.
+    SndSound *cut = Load("cut.ogg");
+    SndSound *tone = Load("tone.ogg");
+    RestFor(100);
+    EXPECT_EQ(FMOD_Sound_Ready(cut), SND_ERR_FILE);
+    EXPECT_EQ(FMOD_Sound_Ready(tone), SND_OK);
+    EXPECT_EQ(Play(tone).voice, 0);
 }
 
 // A voice is free again only once its sound has ended or stopped; a module that does not loop
