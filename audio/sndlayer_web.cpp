@@ -5,7 +5,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <libopenmpt/libopenmpt.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -159,11 +158,6 @@ static openmpt_module *ModulePastHead(const std::vector<char> &bytes)
     return mod;
 }
 
-static unsigned Milliseconds(size_t frames, int rate)
-{
-    return (unsigned)std::min<unsigned long long>(frames * 1000ull / rate, ~0u);
-}
-
 // Renders the opening and keeps the module that rendered it for the first play; a song that
 // ends within the opening becomes an ordinary whole sound.
 static SndResult LoadModule(SndSound *sound, const char *path)
@@ -220,14 +214,12 @@ static SndResult DecodePending(SndSound *sound)
     return sound->result;
 }
 
-// A sound's length from its file's header, for a sound not decoded yet.
+// A sound's length from its file's header, for a sound not decoded yet: 0 for a file the
+// decoders would refuse.
 static unsigned LengthFromHeader(const std::string &path)
 {
-    SF_INFO info = {};
-    SNDFILE *file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return 0;
-    sf_close(file);
-    return info.samplerate > 0 && info.frames > 0 ? Milliseconds(info.frames, info.samplerate) : 0;
+    unsigned ms = 0;
+    return Measure(path.c_str(), &ms) == SND_OK ? ms : 0;
 }
 
 // Tops up one voice's queue with the module's next buffers; false once the voice is done.
