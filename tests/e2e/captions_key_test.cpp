@@ -23,12 +23,6 @@ constexpr int bandarea = (bandx1 - bandx0 + 1) * (bandy1 - bandy0 + 1);
 // The player bar's clock text, which turns every video second.
 constexpr int CLOCKX = timetextx, CLOCKY = timetexty, CLOCKWIDTH = 9 * 8, CLOCKHEIGHT = 8;
 
-// Letters in the band's room: nothing else draws white there while the cards show.
-bool BandShown(BITMAP *shot)
-{
-    return CountColour(shot, bandx0, bandy0, bandx1, bandy1, {255, 255, 255}) > 0;
-}
-
 // The card's own fill again, right down to the foot of the picture.
 bool CardWhole(BITMAP *shot)
 {
@@ -67,11 +61,11 @@ TEST_P(CaptionsKey, CShowsTheBandDuringTheFirstClipAndCAgainHidesIt)
 
     BITMAP *opening = WaitForPicture(x.name(), 20, OpeningCard);
     ASSERT_NE(opening, nullptr) << "no opening card\n" << game.Output();
-    EXPECT_FALSE(BandShown(opening)) << "captions are off at start";
+    EXPECT_FALSE(CaptionShown(opening)) << "captions are off at start";
     destroy_bitmap(opening);
 
     Xdo(x.name(), "keydown c");
-    BITMAP *shown = WaitForPicture(x.name(), 3, BandShown);
+    BITMAP *shown = WaitForPicture(x.name(), 3, CaptionShown);
     Xdo(x.name(), "keyup c");
     ASSERT_NE(shown, nullptr) << "no caption after C\n" << game.Output();
     destroy_bitmap(shown);
@@ -81,7 +75,7 @@ TEST_P(CaptionsKey, CShowsTheBandDuringTheFirstClipAndCAgainHidesIt)
     BITMAP *released = Screenshot(x.name());
     ASSERT_NE(released, nullptr);
     const auto later = [released](BITMAP *shot) {
-        return BandShown(shot) &&
+        return CaptionShown(shot) &&
                !SameArea(shot, CLOCKX, CLOCKY, released, CLOCKX, CLOCKY, CLOCKWIDTH, CLOCKHEIGHT);
     };
     BITMAP *ticked = WaitForPicture(x.name(), 3, later);
@@ -93,7 +87,7 @@ TEST_P(CaptionsKey, CShowsTheBandDuringTheFirstClipAndCAgainHidesIt)
     BITMAP *hidden = WaitForPicture(x.name(), 3, CardWhole);
     Xdo(x.name(), "keyup c");
     ASSERT_NE(hidden, nullptr) << "the band stayed after C again";
-    EXPECT_FALSE(BandShown(hidden));
+    EXPECT_FALSE(CaptionShown(hidden));
     destroy_bitmap(hidden);
 
     Xdo(x.name(), "key Escape");

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "scene/captions.h"
+#include "shell/layout.h"
 #include "tests/support/files.h"
 
 double Now()
@@ -195,6 +197,12 @@ bool TitleCard(BITMAP *shot)
 {
     return InVideo(shot, {255, 5, 5}) > mostofvideo &&
            TextShown(shot, 290, 431, "QUIBBERZAP", {255, 255, 255});
+}
+
+bool CaptionShown(BITMAP *shot)
+{
+    return CountColour(shot, xmargin, ymargin + height - CAPTIONMAXHEIGHT, xmargin + width - 1,
+                       ymargin + height - 1, {255, 255, 255}) > 0;
 }
 
 bool Playing(BITMAP *shot)

@@ -73,6 +73,9 @@ bool OpeningCard(BITMAP *shot);
 bool TitleCard(BITMAP *shot);
 bool Playing(BITMAP *shot);
 bool GameOver(BITMAP *shot);
+// Letters in the caption band's room at the foot of the video picture: nothing else draws white
+// there while the cards show.
+bool CaptionShown(BITMAP *shot);
 
 // The player bar's clock in seconds, read by drawing every reading from 0:00 to 2:10 over the
 // background `bg` as the game does and finding the one on the screen; -1 when none matches (the

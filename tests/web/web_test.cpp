@@ -31,12 +31,13 @@ class Web : public ::testing::Test
   protected:
     void SetUp() override { StartAllegroOnly(); }
 
-    // Opens the served page and waits until it is ready for the player's gesture.
-    void Open(Browser &browser, Site &site)
+    // Opens the served page, with `query` after its address, and waits until it is ready for
+    // the player's gesture.
+    void Open(Browser &browser, Site &site, const std::string &query = "")
     {
         ASSERT_TRUE(site.ok());
         ASSERT_TRUE(browser.ok());
-        ASSERT_EQ(browser.Do("open " + site.url()), "ok");
+        ASSERT_EQ(browser.Do("open " + site.url() + query), "ok");
         ASSERT_TRUE(browser.WaitFor(LOADSECONDS, "return document.body.dataset.state", READY))
             << browser.State();
     }
@@ -213,6 +214,39 @@ TEST_F(Web, AHiddenPageStopsTheClockAndTheSoundWhichGoOnWithoutABacklog)
     BITMAP *title = browser.WaitForCanvas(CARDSECONDS, TitleCard);
     ASSERT_NE(title, nullptr) << "the game did not go on";
     destroy_bitmap(title);
+    browser.Tap("Escape");
+    EXPECT_TRUE(browser.WaitFor(10, "return document.body.dataset.state", OVER));
+}
+
+// Captions asked for by the page's address show the first clip's line from the start; the CC
+// button hides them and shows them again, while that clip still speaks (7.6 s).
+TEST_F(Web, TheAddressAsksForCaptionsAndTheButtonTurnsThem)
+{
+    constexpr double CLIPSECONDS = 7; // the first clip's line shows from the start to its end
+    constexpr double BANDSECONDS = 3; // the band follows the button within a few frames
+    const std::string pressed = "return document.getElementById('cc').getAttribute('aria-pressed')";
+    const auto hidden = [](BITMAP *shot) { return !CaptionShown(shot); };
+    Site site(WebZip());
+    Browser browser;
+    Open(browser, site, "?cc=1");
+    EXPECT_EQ(browser.Eval(pressed), "\"true\"");
+
+    browser.Tap("KeyA");
+    BITMAP *shot = browser.WaitForCanvas(CLIPSECONDS, CaptionShown);
+    ASSERT_NE(shot, nullptr) << "no caption of the first clip";
+    destroy_bitmap(shot);
+
+    ASSERT_EQ(browser.Do("click #cc"), "ok");
+    shot = browser.WaitForCanvas(BANDSECONDS, hidden);
+    ASSERT_NE(shot, nullptr) << "CC did not hide the caption";
+    destroy_bitmap(shot);
+    EXPECT_EQ(browser.Eval(pressed), "\"false\"");
+
+    ASSERT_EQ(browser.Do("click #cc"), "ok");
+    shot = browser.WaitForCanvas(BANDSECONDS, CaptionShown);
+    ASSERT_NE(shot, nullptr) << "CC did not show the caption again";
+    destroy_bitmap(shot);
+    EXPECT_EQ(browser.Eval(pressed), "\"true\"");
     browser.Tap("Escape");
     EXPECT_TRUE(browser.WaitFor(10, "return document.body.dataset.state", OVER));
 }

@@ -7,17 +7,23 @@
   const DATA = 'quibberzap.data';
   const STILL = 'still.png';
   const SCROLLKEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space'];
+  // Captions are off at the start of every run, unless the page's address asks for them.
+  const CAPTIONSATSTART = new URLSearchParams(location.search).get('cc') === '1';
+  const CAPTIONSOFF = 0, CAPTIONSON = 1, CAPTIONSTOGGLE = 2, CAPTIONSASK = 3; // for WebCaptions
+  const CAPTIONSLOOKMS = 250; // how often the CC button looks whether C turned them
 
   const canvas = document.getElementById('screen');
   const cover = document.getElementById('cover');
   const bar = document.getElementById('bar');
   const failure = document.getElementById('failure');
   const frame = document.getElementById('frame');
+  const cc = document.getElementById('cc');
 
   let compiled = null; // the game's code, compiled once
   let data = null; // its pictures and sounds, fetched once
   let game = null; // the running instance, once it has started
   let wanted = false; // the player asked to play before loading was done
+  let captionsnext = CAPTIONSATSTART; // captions for the next run's start: CC before it turns them
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -77,6 +83,11 @@
         return {};
       },
       getPreloadedPackage() { return data; },
+      // Before the game's first tick, so a caption shows from the first clip on.
+      onRuntimeInitialized() {
+        showCaptions(this._WebCaptions(captionsnext ? CAPTIONSON : CAPTIONSOFF));
+        captionsnext = CAPTIONSATSTART;
+      },
       qzFailure: fail,
       onExit(code) {
         if (code === 0) setState('over');
@@ -87,6 +98,18 @@
       game = instance;
       window.qzGame = instance; // for the tests and the browser's console
     });
+  }
+
+  function showCaptions(on) {
+    cc.setAttribute('aria-pressed', on ? 'true' : 'false');
+  }
+
+  // The game may be asked between its rests, like the keys; the C key turns them in the game
+  // itself, so the button looks now and then. Before a run has started, or after it ended, CC
+  // turns them for the start of the next.
+  function captions(ask) {
+    if (game && document.body.dataset.state === 'running') showCaptions(game._WebCaptions(ask));
+    else if (ask === CAPTIONSTOGGLE) showCaptions(captionsnext = !captionsnext);
   }
 
   function toggleFullscreen() {
@@ -123,6 +146,9 @@
     if (state === 'ready' || state === 'loading') start();
   });
   document.getElementById('again').addEventListener('click', (e) => { e.stopPropagation(); start(); });
+  cc.addEventListener('click', (e) => { e.currentTarget.blur(); captions(CAPTIONSTOGGLE); });
+  setInterval(() => captions(CAPTIONSASK), CAPTIONSLOOKMS);
+  showCaptions(captionsnext);
   document.getElementById('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullscreen(); });
   load();
 })();
