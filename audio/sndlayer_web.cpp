@@ -51,6 +51,7 @@ struct SndSystem {
     std::vector<SndSound *> voicesound; // per voice, the sound it was last given
     std::vector<Stream> streams;        // per voice, the module it plays live
     std::vector<SndSound *> sounds;     // every live sound, freed with the system
+    bool mute = false; // Init found no output: sounds are measured, for captions, never played
 };
 
 struct SndSound {
@@ -355,6 +356,7 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     } catch (const std::bad_alloc &) {
         return SND_ERR_MEMORY;
     }
+    system->mute = true; // until the output is open
     system->device = alcOpenDevice(nullptr);
     if (!system->device) return SND_ERR_OUTPUT_INIT;
     std::vector<ALCint> attrs = {ALC_MONO_SOURCES, maxchannels};
@@ -370,6 +372,7 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
         return SND_ERR_OUTPUT_INIT;
     }
     alcMakeContextCurrent(system->context);
+    system->mute = false;
     opensystems.push_back(system);
 
     system->sources.assign(maxchannels, 0);
@@ -394,15 +397,17 @@ SndResult FMOD_System_CreateSound(SndSystem *system, const char *path, unsigned 
 {
     if (sound) *sound = nullptr;
     if (!system || !path || !sound) return SND_ERR_INVALID_PARAM;
-    if (!system->context) return SND_ERR_NOT_READY;
-    MakeCurrent(system);
+    if (!system->context && !system->mute) return SND_ERR_NOT_READY;
+    if (!system->mute) MakeCurrent(system);
     SndSound *s = new (std::nothrow) SndSound;
     if (!s) return SND_ERR_MEMORY;
     s->sys = system;
     s->mode = mode;
     SndResult result = SND_OK;
     try {
-        if (IsModule(path))
+        if (system->mute)
+            result = Measure(path, &s->lengthms);
+        else if (IsModule(path))
             result = Load(s, path);
         else if (FILE *f = fopen(path, "rb")) {
             fclose(f);

@@ -158,6 +158,34 @@ TEST_F(Voices, LengthIsTheDecodedSoundsInMilliseconds)
     EXPECT_EQ(length, 7u) << "a refused call leaves the length alone";
 }
 
+// No output: the init fails with the code the banks pass over, and the system is mute: sounds
+// are made from their headers alone, so that captions know their lengths, and never play.
+TEST_F(WebLayer, WithoutAnOutputSoundsAreMeasuredAndNeverPlayed)
+{
+    setenv("ALSOFT_CONF", SoundConfig(dir, "nosuchdriver").c_str(), 1);
+    SndSystem *sys = nullptr;
+    ASSERT_EQ(FMOD_System_Create(&sys), SND_OK);
+    EXPECT_EQ(FMOD_System_Init(sys, 4, 0, nullptr), SND_ERR_OUTPUT_INIT);
+    WriteTone("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.25);
+    WriteBytes("song.xm", TinyXm(2));
+    SndSound *tone = LoadSound(sys, (dir / "tone.ogg").string(), SND_LOOP_OFF);
+    SndSound *song = LoadSound(sys, (dir / "song.xm").string(), SND_LOOP_NORMAL);
+    ASSERT_NE(tone, nullptr);
+    ASSERT_NE(song, nullptr);
+    unsigned ms = 0;
+    EXPECT_EQ(FMOD_Sound_GetLength(tone, &ms, SND_TIMEUNIT_MS), SND_OK);
+    EXPECT_EQ(ms, 250u);
+    EXPECT_EQ(FMOD_Sound_GetLength(song, &ms, SND_TIMEUNIT_MS), SND_OK);
+    EXPECT_NEAR(ms, 2 * XMROWSECONDS * 1000, 2);
+    SndSound *missing = nullptr;
+    EXPECT_EQ(FMOD_System_CreateSound(sys, (dir / "none.ogg").c_str(), 0, nullptr, &missing),
+              SND_ERR_FILE);
+    SndChannel ch;
+    EXPECT_EQ(FMOD_System_PlaySound(sys, SND_CHANNEL_FREE, tone, false, &ch), SND_ERR_NOT_READY);
+    SndWebPump();
+    EXPECT_EQ(FMOD_System_Release(sys), SND_OK);
+}
+
 // A module is checked and made with its handle; a sampled sound is decoded at a rest or by its
 // first play, so a spoilt one gets a handle that never plays.
 TEST_F(Voices, SpoiltFilesNeverPlay)
