@@ -18,6 +18,10 @@ extern TIMER_DRIVER timer_web;       // wtimer.cpp
 // timer driver each time the program rests: the browser shows nothing new before that anyway.
 void WebPresent();
 
+// Sets Web Audio up for the sound layer's music. Called by the system driver's init, before the
+// game makes any sound.
+void WebSoundInit();
+
 // The rest of the page's work that is due while the program rests (the sound layer's music
 // stream). Called by the timer driver before each sleep, never from a timer or key callback.
 void WebRestWork();

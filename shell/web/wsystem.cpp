@@ -16,6 +16,7 @@ int Init()
 {
     os_type = OSTYPE_UNIX;
     os_multitasking = TRUE;
+    WebSoundInit();
     return 0;
 }
 
