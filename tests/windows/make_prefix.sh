@@ -5,14 +5,21 @@
 #
 # wineboot returns before Wine's server has written the registry out, so the prefix counts as
 # made only once the server has ended; a mark left then lets later runs keep it. A prefix without
-# the mark, left by a run cut short, is made again from nothing.
+# the mark of these settings, left by a run cut short or made by an older script, is made again
+# from nothing.
 set -e
 prefix=$1
-[ -f "$prefix/.qz-ready" ] && exit 0
+mark=$prefix/.qz-ready-gdi
+[ -f "$mark" ] && exit 0
 rm -rf "$prefix"
 mkdir -p "$prefix"
 # No display: Wine makes the prefix without asking to install its .NET and HTML engines.
 export WINEPREFIX="$prefix" WINEDEBUG=-all DISPLAY=
 /usr/lib/wine/wine64 wineboot -i
+# DirectDraw drawn by GDI rather than through OpenGL, which on Xvfb is Mesa's software renderer.
+# Now and then the game's full-screen start never finishes: its window stays unmapped at 110x2
+# and its main thread waits on Wine's server. Started by hand, that was 6 starts in 45 with
+# OpenGL and none in 14 with GDI; the tests still meet it, so the renderer is not all of it.
+/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null
 /usr/lib/wine/wineserver -w
-touch "$prefix/.qz-ready"
+touch "$mark"

@@ -44,7 +44,7 @@ void StopWine()
 WineFolder::WineFolder()
 {
     // The prefix is made once, before any test, by make_prefix.sh, which marks it when whole.
-    if (access(QZ_WINEPREFIX "/.qz-ready", F_OK) != 0) {
+    if (access(QZ_WINEPREFIX "/.qz-ready-gdi", F_OK) != 0) {
         ADD_FAILURE() << "no Wine prefix at " QZ_WINEPREFIX;
         return;
     }
