@@ -1,6 +1,7 @@
 // The Windows game from its zip, run under Wine on a virtual X display.
 #include "tests/windows/wine_support.h"
 
+#include "shell/layout.h"
 #include "tests/support/headless.h"
 
 #include <cstdio>
@@ -92,12 +93,24 @@ Game *WineFolder::Start(const std::string &display, const std::string &cwd)
     return g;
 }
 
+// The game's window as big as its picture: Wine has finished making it, full screen or not.
+static bool FullSized(const std::string &display, const std::string &window)
+{
+    int w = 0, h = 0;
+    const std::string geometry =
+        Capture("DISPLAY=" + display + " xdotool getwindowgeometry " + window + " 2>/dev/null");
+    const size_t at = geometry.find("Geometry: ");
+    return at != std::string::npos &&
+           std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &w, &h) == 2 && w >= screenwidth &&
+           h >= screenheight;
+}
+
 bool WineFolder::Focus(const std::string &display, double seconds, const std::string &instead)
 {
     const double until = Now() + seconds;
     do {
         const std::string window = FindWindow(display, "^quibberzap$", 0);
-        if (!window.empty()) {
+        if (!window.empty() && FullSized(display, window)) {
             Xdo(display, "windowfocus --sync " + window);
             return Capture("DISPLAY=" + display + " xdotool getwindowfocus 2>/dev/null") == window;
         }
@@ -105,6 +118,13 @@ bool WineFolder::Focus(const std::string &display, double seconds, const std::st
         Sleep(0.2);
     } while (Now() < until);
     return false;
+}
+
+bool StalledInWine(const std::string &display, Game *game)
+{
+    const std::string made = Capture(
+        "DISPLAY=" + display + " xdotool search --name '^quibberzap$' 2>/dev/null | head -n 1");
+    return game->Running() && !made.empty() && FindWindow(display, "^quibberzap$", 0).empty();
 }
 
 bool DesktopShown(BITMAP *shot, BITMAP *bg)

@@ -24,7 +24,7 @@ class WineFolder
     const PulseServer &sound() const { return pulse; }
     // The game started with its working directory at `cwd` (its own folder unless named).
     Game *Start(const std::string &display, const std::string &cwd = "");
-    // Waits up to `seconds` for the game's full-screen window and gives it the keyboard focus,
+    // Waits up to `seconds` for the game's full-sized window and gives it the keyboard focus,
     // as a player's click would; true once it has it. A full-screen Allegro program that Wine
     // has not made the active one waits, its picture black, until it is: with no window
     // manager to make it so, Wine does only when the window gets the X focus, and does not
@@ -42,6 +42,15 @@ class WineFolder
 // top right corner, show the background `bg`: nothing is drawn there at start-up unless an ad
 // opens over part of it.
 bool DesktopShown(BITMAP *shot, BITMAP *bg);
+
+// Wine's own fault, met here now and then (about one start in eight to twelve, more on a busy
+// machine): the game's full-screen start never finishes, its window left at 110x2, shown or not,
+// and its main thread waiting on Wine's server. True when `game` still runs with its window in
+// that state. The tests that meet it skip, naming it, rather than fail on Wine's account or pass
+// on a second try.
+bool StalledInWine(const std::string &display, Game *game);
+constexpr const char *WINESTALL = "Wine's full-screen start stalled: the game's window was left "
+                                  "at 110x2 (a fault met under Wine here; see the README)";
 
 // Waits up to `seconds` for a shown top-level window whose title matches `title` (a regular
 // expression, case ignored); its X window id, or an empty string.
