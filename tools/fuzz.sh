@@ -2,7 +2,8 @@
 # Fuzzes every reader of file bytes for a bounded time: builds the libFuzzer targets with clang
 # in build-fuzz, then runs each from its seeds, the crashes kept so far and what earlier runs of
 # this build found. Any crash, leak, timeout or sanitizer report fails; the input is kept in
-# tests/fuzz/regressions/<target>/, where the suite replays it, and printed in base64 for a log.
+# build-fuzz/fuzz/found/<target>/ and printed in hexadecimal, to be added to the regression
+# table in tests/fuzz/seeds.cpp, from which the build writes what the suite replays.
 #
 #   QZ_FUZZ_SECONDS  time per target (default 60)
 #   QZ_FUZZ_TIMEOUT  seconds one input may take before it counts as a hang (default 30: a
@@ -41,7 +42,7 @@ for t in $targets; do
     if "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="$timeout" \
         -malloc_limit_mb=2048 -rss_limit_mb="$rss" -print_final_stats=1 \
         -artifact_prefix="$work/crashes/" "$@" "$work/corpus" "$build/fuzz/seeds/$t" \
-        "tests/fuzz/regressions/$t" >"$work/log" 2>&1; then
+        "$build/fuzz/regressions/$t" >"$work/log" 2>&1; then
         # The last figures: a plain run's DONE line, or the parent's in fork mode.
         grep -E '^#[0-9]+([[:space:]]+DONE|: cov)' "$work/log" | tail -1
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$work/log"
@@ -50,10 +51,11 @@ for t in $targets; do
         tail -60 "$work/log"
         for f in "$work/crashes"/*; do
             [ -f "$f" ] || continue
-            keep="tests/fuzz/regressions/$t/$(basename "$f")"
+            keep="$build/fuzz/found/$t/$(basename "$f")"
+            mkdir -p "$(dirname "$keep")"
             cp "$f" "$keep"
-            echo "kept $keep; its bytes in base64:"
-            base64 -w0 "$f"
+            echo "kept $keep; its bytes for the regression table in tests/fuzz/seeds.cpp:"
+            od -An -v -tx1 "$f" | tr -d ' \n'
             echo
         done
     fi

@@ -15,7 +15,7 @@ QZ_BUILD=$build QZ_EXTRA_PACKAGES="clang llvm" \
 
 mkdir -p "$build/fuzz/profiles"
 for t in $targets; do
-    inputs="tests/fuzz/regressions/$t $build/fuzz/seeds/$t"
+    inputs="$build/fuzz/regressions/$t $build/fuzz/seeds/$t"
     [ -d "build-fuzz/fuzz/run/$t/corpus" ] && inputs="$inputs build-fuzz/fuzz/run/$t/corpus"
     raw="$build/fuzz/profiles/$t.profraw"
     # shellcheck disable=SC2086 # the folders are separate arguments

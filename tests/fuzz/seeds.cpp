@@ -1,5 +1,6 @@
-// Writes the fuzz targets' seeds: a small file of every layout each reader takes, into
-// OUTPUT-FOLDER/<target>/. The build runs it; the game's own files are too large to be seeds.
+// Writes the fuzz targets' seeds, a small file of every layout each reader takes, into
+// SEED-FOLDER/<target>/, and every input a target has failed on into REGRESSION-FOLDER/<target>/.
+// The build runs it; the game's own files are too large to be seeds.
 #include <cstdio>
 #include <filesystem>
 #include <sndfile.h>
@@ -105,6 +106,45 @@ std::string GameLikeXm()
     return std::string(bytes.begin(), bytes.end());
 }
 
+// An input a target once failed on, kept as its bytes in hexadecimal: tools/fuzz.sh prints a
+// new one so, to be added here.
+struct Regression {
+    const char *target;
+    const char *name;
+    const char *hex;
+};
+
+const Regression regressions[] = {
+    // RLE8 run that Allegro's own decoder wrote past its bitmap
+    {"bmp", "rle8-overran-allegros-bitmap",
+     "424db20400000000000036040000280000000d0000000600000001000800010000000000000000000c270000"
+     "00000000000000e30000000000fe000067c0c770cc73b700131036d3533350ffff00"},
+    // claims 17,784 empty instruments: the layout walk ran for minutes
+    {"xm", "hang-17784-empty-instruments",
+     "457874656e646564204d6f64756c653a20746f6e65000000000000000000000000000000001a717569626265"
+     "727a6170207475737400000000457800000000000000000000000000457874656e646564204d6f6475040114"
+     "6500000000000000010006"},
+    // plays on past its foreseen length: the samples grew a step at a time
+    {"xm", "slow-renders-past-its-stated-length",
+     "457874656e646564204d6f64756c653a20746f6e6500ff0400ff00000000000000000000001a717569626265"
+     "727a617020746573740000000000040114010000020001000100020006000100ffff82ff0001000000000000"
+     "0003000000000000040000000000000000000000000000000000000004011401000002000100010002000100"
+     "010006007d00000100000000000000000000000000000100613000021acd0000000000000000000000000000"
+     "00000000000000000000000000000000000000000000457874656e646564204d6f64756c653a20746f6e6500"
+     "0000ffff7eaf0c6bbffe0000000000000000000000000026717569626265727a617020746573740000000000"
+     "0401140100000200010001000200010001000600000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000000000000004011401000002"
+     "0001000100020001000100060000000000000000000000000000ffffff3f00ff000b22"},
+};
+
+std::string FromHex(const char *hex)
+{
+    std::string bytes;
+    for (const char *p = hex; p[0] && p[1]; p += 2)
+        bytes.push_back(char(std::stoi(std::string(p, 2), nullptr, 16)));
+    return bytes;
+}
+
 bool Write(const fs::path &path, const std::string &bytes)
 {
     FILE *f = std::fopen(path.c_str(), "wb");
@@ -117,13 +157,15 @@ bool Write(const fs::path &path, const std::string &bytes)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s SEED-FOLDER REGRESSION-FOLDER\n", argv[0]);
         return 2;
     }
-    const fs::path out = argv[1];
-    for (const char *target : {"bmp", "wav", "ogg", "xm"})
+    const fs::path out = argv[1], kept = argv[2];
+    for (const char *target : {"bmp", "wav", "ogg", "xm"}) {
         fs::create_directories(out / target);
+        fs::create_directories(kept / target);
+    }
     bool ok = true;
     for (const BmpSeed &s : bmpseeds)
         ok = Write(out / "bmp" / (std::string(s.name) + ".bmp"), BmpBytes(s.layout)) && ok;
@@ -139,6 +181,8 @@ int main(int argc, char **argv)
     };
     for (const XmSeed &s : xmseeds)
         ok = Write(out / "xm" / (std::string(s.name) + ".xm"), s.bytes) && ok;
-    if (!ok) std::fprintf(stderr, "cannot write every seed into %s\n", argv[1]);
+    for (const Regression &r : regressions)
+        ok = Write(kept / r.target / (std::string(r.name) + "." + r.target), FromHex(r.hex)) && ok;
+    if (!ok) std::fprintf(stderr, "cannot write every seed into %s and %s\n", argv[1], argv[2]);
     return ok ? 0 : 1;
 }
