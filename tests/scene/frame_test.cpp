@@ -175,36 +175,15 @@ TEST_P(StillLayers, EveryFrameAsIfEveryLayerPainted)
     StartScene();
     ShowDesktop();
     srand(777);
-    int pipefd[2];
-    ASSERT_EQ(pipe(pipefd), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipefd[0]);
-        const std::vector<uint64_t> sums =
-            FrameSums(GetParam().ticksperframe, GetParam().played, true);
-        FILE *out = fdopen(pipefd[1], "wb");
-        const bool ok = out &&
-                        fwrite(sums.data(), sizeof sums[0], sums.size(), out) == sums.size() &&
-                        fclose(out) == 0;
-        _exit(ok ? 0 : 1);
-    }
-    close(pipefd[1]);
-    const std::vector<uint64_t> sums =
-        FrameSums(GetParam().ticksperframe, GetParam().played, false);
+    std::vector<uint64_t> expected;
+    const std::vector<uint64_t> sums = RunInTwoProcesses(
+        [this](bool everypaint) {
+            return FrameSums(GetParam().ticksperframe, GetParam().played, everypaint);
+        },
+        &expected);
     EXPECT_TRUE(RunIsOver());
     EXPECT_TRUE(SameBitmap(screen, buffer));
-
-    // The child's sums, read to the end of the pipe.
-    FILE *in = fdopen(pipefd[0], "rb");
-    ASSERT_NE(in, nullptr);
-    std::vector<uint64_t> expected;
-    for (uint64_t sum; fread(&sum, sizeof sum, 1, in) == 1;)
-        expected.push_back(sum);
-    fclose(in);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_FALSE(expected.empty()) << "the run where every layer paints failed";
     ASSERT_EQ(sums.size(), expected.size());
     for (size_t i = 0; i < sums.size(); i++)
         ASSERT_EQ(sums[i], expected[i]) << "frame " << i;

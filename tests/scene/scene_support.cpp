@@ -2,6 +2,8 @@
 #include "tests/scene/scene_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "audio/sound.h"
@@ -107,4 +109,36 @@ Picture CopyOfBackground()
 void DrawClockText(BITMAP *onto, const char *text)
 {
     textprintf_ex(onto, font, timetextx, timetexty, makecol(0, 0, 0), -1, "%s", text);
+}
+
+std::vector<uint64_t> RunInTwoProcesses(const std::function<std::vector<uint64_t>(bool)> &run,
+                                        std::vector<uint64_t> *child)
+{
+    child->clear();
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return run(false);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipefd[0]);
+        const std::vector<uint64_t> sums = run(true);
+        FILE *out = fdopen(pipefd[1], "wb");
+        const bool ok = out &&
+                        fwrite(sums.data(), sizeof sums[0], sums.size(), out) == sums.size() &&
+                        fclose(out) == 0;
+        _exit(ok ? 0 : 1);
+    }
+    close(pipefd[1]);
+    const std::vector<uint64_t> sums = run(false);
+
+    // The child's sums, read to the end of the pipe.
+    std::vector<uint64_t> got;
+    if (FILE *in = fdopen(pipefd[0], "rb")) {
+        for (uint64_t sum; fread(&sum, sizeof sum, 1, in) == 1;)
+            got.push_back(sum);
+        fclose(in);
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        *child = got;
+    return sums;
 }

@@ -1,6 +1,9 @@
 // Driving the desktop scene in tests: ticks, frames and whole runs without real time.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include <allegro.h>
 #include <string>
 #include <vector>
@@ -31,6 +34,13 @@ int RunWholeLoop(int ticksperframe, int maxticks = 20000);
 
 // The same with the ticks per nap taken in turn from `ticksperframe`, for uneven frame rates.
 int RunWholeLoop(const std::vector<int> &ticksperframe, int maxticks = 20000);
+
+// The same run made twice from one start: `run(true)` in a forked child, `run(false)` here, each
+// giving one checksum per frame. Returns this process's sums and puts the child's in `child`
+// (empty when the child failed). Called by the whole-run tests that set a run whose still
+// layers skip their paint beside one where every layer paints.
+std::vector<uint64_t> RunInTwoProcesses(const std::function<std::vector<uint64_t>(bool)> &run,
+                                        std::vector<uint64_t> *child);
 
 // A copy of the desktop background, for building expected pictures.
 Picture CopyOfBackground();
