@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -260,13 +259,16 @@ TEST_F(Web, ASpoiltPictureShowsItsMessageOnThePage)
     std::ifstream js(site.folder() + "/quibberzap.js");
     std::stringstream text;
     text << js.rdbuf();
-    std::smatch m;
     const std::string all = text.str();
-    ASSERT_TRUE(
-        std::regex_search(all, m, std::regex("\"/bmp/bgimg2.bmp\", ?\"start\": ?([0-9]+)")));
+    const size_t name = all.find("\"/bmp/bgimg2.bmp\"");
+    ASSERT_NE(name, std::string::npos);
+    const size_t start = all.find("\"start\":", name);
+    ASSERT_NE(start, std::string::npos);
+    const long first = std::strtol(all.c_str() + start + 8, nullptr, 10);
+    ASSERT_GT(first, 0);
     std::fstream data(site.folder() + "/quibberzap.data",
                       std::ios::in | std::ios::out | std::ios::binary);
-    data.seekp(std::stol(m[1]));
+    data.seekp(first);
     data.write("XX", 2);
     data.close();
 
