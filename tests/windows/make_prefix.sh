@@ -17,9 +17,6 @@ mkdir -p "$prefix"
 export WINEPREFIX="$prefix" WINEDEBUG=-all DISPLAY=
 /usr/lib/wine/wine64 wineboot -i
 # DirectDraw drawn by GDI rather than through OpenGL, which on Xvfb is Mesa's software renderer.
-# Now and then the game's full-screen start never finishes: its window stays unmapped at 110x2
-# and its main thread waits on Wine's server. Started by hand, that was 6 starts in 45 with
-# OpenGL and none in 14 with GDI; the tests still meet it, so the renderer is not all of it.
 /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null
 /usr/lib/wine/wineserver -w
 touch "$mark"

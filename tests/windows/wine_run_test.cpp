@@ -18,10 +18,7 @@ TEST(WineRun, EndsByItselfAfterTheVideoAndTheMenu)
     Picture bg = Own(load_bitmap((run.folder() + "/bmp/bgimg2.bmp").c_str(), nullptr));
     ASSERT_TRUE(bg);
     Game *game = run.Start(x.name());
-    if (!run.Focus(x.name(), 60)) {
-        if (StalledInWine(x.name(), game)) GTEST_SKIP() << WINESTALL;
-        FAIL() << "no game window to focus\n" << game->Output();
-    }
+    ASSERT_TRUE(run.Focus(x.name(), 60)) << "no game window to focus\n" << game->Output();
     BITMAP *first =
         WaitForPicture(x.name(), 60, [&bg](BITMAP *shot) { return DesktopShown(shot, bg.get()); });
     const double began = game->SecondsSinceStart();

@@ -170,10 +170,7 @@ TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
     PulseRecording rec(run.sound(), wav);
     ASSERT_TRUE(rec.ok()) << "parec did not start recording";
     Game *game = run.Start(x.name());
-    if (!run.Focus(x.name(), 30)) {
-        if (StalledInWine(x.name(), game)) GTEST_SKIP() << WINESTALL;
-        FAIL() << "no game window to focus\n" << game->Output();
-    }
+    ASSERT_TRUE(run.Focus(x.name(), 30)) << "no game window to focus\n" << game->Output();
     VideoClock clock(bg.get());
     Moments moments;
 

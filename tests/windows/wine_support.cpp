@@ -120,13 +120,6 @@ bool WineFolder::Focus(const std::string &display, double seconds, const std::st
     return false;
 }
 
-bool StalledInWine(const std::string &display, Game *game)
-{
-    const std::string made = Capture(
-        "DISPLAY=" + display + " xdotool search --name '^quibberzap$' 2>/dev/null | head -n 1");
-    return game->Running() && !made.empty() && FindWindow(display, "^quibberzap$", 0).empty();
-}
-
 bool DesktopShown(BITMAP *shot, BITMAP *bg)
 {
     return SameArea(shot, 0, 0, bg, 0, 0, 70, 700) && SameArea(shot, 600, 0, bg, 600, 0, 424, 60);

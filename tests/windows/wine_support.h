@@ -43,15 +43,6 @@ class WineFolder
 // opens over part of it.
 bool DesktopShown(BITMAP *shot, BITMAP *bg);
 
-// Wine's own fault, met here now and then (about one start in eight to twelve, more on a busy
-// machine): the game's full-screen start never finishes, its window left at 110x2, shown or not,
-// and its main thread waiting on Wine's server. True when `game` still runs with its window in
-// that state. The tests that meet it skip, naming it, rather than fail on Wine's account or pass
-// on a second try.
-bool StalledInWine(const std::string &display, Game *game);
-constexpr const char *WINESTALL = "Wine's full-screen start stalled: the game's window was left "
-                                  "at 110x2 (a fault met under Wine here; see the README)";
-
 // Waits up to `seconds` for a shown top-level window whose title matches `title` (a regular
 // expression, case ignored); its X window id, or an empty string.
 std::string FindWindow(const std::string &display, const std::string &title, double seconds);

@@ -29,10 +29,7 @@ TEST_F(Wine, StartedElsewhereShowsTheDesktopAndTheOpeningCardAndQuitsOnEsc)
     Picture adbutton = Own(load_bitmap((run.folder() + "/bmp/ad.bmp").c_str(), nullptr));
     ASSERT_TRUE(bg && adbutton);
     Game *game = run.Start(x.name(), run.home());
-    if (!run.Focus(x.name(), 30)) {
-        if (StalledInWine(x.name(), game)) GTEST_SKIP() << WINESTALL;
-        FAIL() << "no game window to focus\n" << game->Output();
-    }
+    ASSERT_TRUE(run.Focus(x.name(), 30)) << "no game window to focus\n" << game->Output();
 
     // Wine may show the first frame a moment after the full-screen mode opens, so the picture
     // is waited for as a whole. An ad may open during the card's five seconds, at a place of
@@ -62,10 +59,7 @@ TEST_F(Wine, SpaceStartsPlayACrashShowsGameOverAndEscEnds)
     WineFolder run;
     ASSERT_TRUE(run.ok());
     Game *game = run.Start(x.name());
-    if (!run.Focus(x.name(), 30)) {
-        if (StalledInWine(x.name(), game)) GTEST_SKIP() << WINESTALL;
-        FAIL() << "no game window to focus\n" << game->Output();
-    }
+    ASSERT_TRUE(run.Focus(x.name(), 30)) << "no game window to focus\n" << game->Output();
 
     BITMAP *title = WaitForPicture(x.name(), 45, TitleCard);
     ASSERT_NE(title, nullptr) << "no title card\n" << game->Output();
@@ -102,7 +96,6 @@ TEST_F(Wine, AMissingImageIsNamedInAMessageBoxAndFails)
     run.Focus(x.name(), 30, boxtitle);
 
     const std::string box = FindWindow(x.name(), boxtitle, 30);
-    if (box.empty() && StalledInWine(x.name(), game)) GTEST_SKIP() << WINESTALL;
     ASSERT_FALSE(box.empty()) << "no message box\n" << game->Output();
     EXPECT_TRUE(game->Running()) << "the box did not wait for the player";
     EXPECT_NE(game->Output().find("bmp/imwnd.bmp"), std::string::npos) << game->Output();
