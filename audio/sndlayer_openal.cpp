@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/alvoices.h"
 #include "audio/decode.h"
 #include "audio/sndsettings.h"
 
@@ -37,19 +38,6 @@ constexpr int STEREO = 2;
 
 enum LoadState { LOADING, LOADED, FAILED };
 
-// A voice playing a module: the feeder makes the module from its bytes, and it renders into
-// the voice's own buffers as they play out. Only a playing module is kept: each costs 1.5 MB.
-struct Stream {
-    std::shared_ptr<const std::vector<char>> bytes; // the module's file; null: plays no module
-    openmpt_module *mod = nullptr; // past the opening; null until the feeder has made it
-    bool loop = false;
-    bool ended = false; // a song that does not loop has been rendered to its end
-    unsigned ticket =
-        0; // bumped by every start and end: a module made for an older play is dropped
-    ALuint buffers[STREAMBUFFERS] = {};
-    std::vector<ALuint> idle; // of those, the ones not queued
-};
-
 // A sound file the workers have yet to load.
 struct Job {
     SndSound *sound;
@@ -62,12 +50,9 @@ struct SndSystem {
     SndSettings settings; // what the banks asked for before Init
     bool mute = false;    // Init found no output: sounds are measured, never played
     ALCdevice *device = nullptr;
-    ALCcontext *context = nullptr;      // non-null while initialised
-    std::vector<ALuint> sources;        // one source per voice
-    std::vector<unsigned> gens;         // per voice, bumped by every play
-    std::vector<SndSound *> voicesound; // per voice, the sound it was last given
-    std::vector<Stream> streams;        // per voice, the module it plays live
-    std::vector<SndSound *> sounds;     // every live sound, freed with the system
+    ALCcontext *context = nullptr;  // non-null while initialised
+    AlVoices voices;                // the pool, and the modules its voices play
+    std::vector<SndSound *> sounds; // every live sound, freed with the system
 
     // Everything above and in the sounds is touched under this lock, by the caller's thread,
     // the workers and the feeder alike.
@@ -116,57 +101,9 @@ static void UseContextOnThisThread(ALCcontext *context)
 static int VoiceOf(SndChannel channel)
 {
     SndSystem *sys = channel.sys;
-    if (!sys || !sys->context || channel.voice < 0 || channel.voice >= (int)sys->sources.size())
-        return -1;
-    if (sys->gens[channel.voice] != channel.gen) return -1;
+    if (!sys || !sys->context) return -1;
     MakeCurrent(sys);
-    return channel.voice;
-}
-
-// A module between two of its buffers counts as playing, or another play could take its voice.
-static bool VoiceBusy(SndSystem *system, int voice)
-{
-    const Stream &stream = system->streams[voice];
-    if (stream.bytes && !stream.ended) return true;
-    ALint state = AL_STOPPED;
-    alGetSourcei(system->sources[voice], AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
-}
-
-static void EndStream(Stream *stream)
-{
-    if (stream->mod) openmpt_module_destroy(stream->mod);
-    stream->mod = nullptr;
-    stream->bytes.reset();
-    stream->ended = false;
-    stream->ticket++;
-    stream->idle.assign(stream->buffers, stream->buffers + STREAMBUFFERS);
-}
-
-// Takes the voice off its sound so the sound's buffers may be deleted or replaced.
-static void DetachVoice(SndSystem *system, int voice)
-{
-    alSourceStop(system->sources[voice]);
-    alSourcei(system->sources[voice], AL_BUFFER, 0);
-    EndStream(&system->streams[voice]);
-    system->voicesound[voice] = nullptr;
-    system->gens[voice]++;
-}
-
-static SndResult MakeBuffer(const int16_t *samples, size_t count, int channels, int rate,
-                            ALuint *buffer)
-{
-    alGetError();
-    alGenBuffers(1, buffer);
-    if (alGetError() != AL_NO_ERROR) return SND_ERR_MEMORY;
-    const ALenum format = channels == STEREO ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(*buffer, format, samples, (ALsizei)(count * sizeof(int16_t)), rate);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, buffer);
-        *buffer = 0;
-        return SND_ERR_MEMORY;
-    }
-    return SND_OK;
+    return AlVoiceOf(&sys->voices, channel);
 }
 
 // The index of OpenAL Soft's linear resampler, or -1 when it offers no choice.
@@ -182,17 +119,13 @@ static int LinearResampler()
     return -1;
 }
 
-// Every voice sits on the listener and a stereo sound's channels go straight to the speakers,
-// so a sound is heard as it was recorded.
+// A stereo sound's channels go straight to the speakers, each resampled as asked.
 static void SetUpSources(SndSystem *system)
 {
     const int resampler =
         system->settings.resampler == SND_DSP_RESAMPLER_LINEAR ? LinearResampler() : -1;
     const bool direct = alIsExtensionPresent("AL_SOFT_direct_channels");
-    for (ALuint source : system->sources) {
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    for (ALuint source : system->voices.sources) {
         if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);
         if (direct) alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
@@ -223,7 +156,7 @@ static SndResult LoadModule(SndSound *sound, const char *path)
     SndResult result = got ? SND_OK : SND_ERR_FILE;
     ALuint buffer = 0;
     if (result == SND_OK)
-        result = MakeBuffer(head.data(), got * STEREO, STEREO, MODULERATE, &buffer);
+        result = AlMakeBuffer(head.data(), got * STEREO, STEREO, MODULERATE, &buffer);
     if (result != SND_OK || got < HEADFRAMES) {
         openmpt_module_destroy(mod);
         sound->buffer = buffer;
@@ -242,7 +175,7 @@ static SndResult LoadSampled(SndSound *sound, const char *path)
     const SndResult decoded = Decode(path, &pcm);
     if (decoded != SND_OK) return decoded;
     sound->length = Milliseconds(pcm.count / pcm.channels, pcm.rate);
-    return MakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
+    return AlMakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
 }
 
 // A mute system only measures its sounds: reading an Ogg Vorbis file's headers sets its decoder
@@ -277,53 +210,12 @@ static void WorkerMain(SndSystem *system)
     UseContextOnThisThread(nullptr);
 }
 
-// Tops up one voice's queue with the module's next buffers; false once the voice is done.
-static bool FeedStream(SndSystem *system, int voice, std::vector<int16_t> *scratch)
-{
-    Stream &stream = system->streams[voice];
-    const ALuint source = system->sources[voice];
-    ALint processed = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-    for (; processed > 0; processed--) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
-        // The opening is the sound's, shared by every voice that plays it.
-        if (std::find(stream.buffers, stream.buffers + STREAMBUFFERS, buffer) !=
-            stream.buffers + STREAMBUFFERS)
-            stream.idle.push_back(buffer);
-    }
-    bool queued = false;
-    while (!stream.ended && !stream.idle.empty()) {
-        const size_t got = openmpt_module_read_interleaved_stereo(stream.mod, MODULERATE,
-                                                                  STREAMFRAMES, scratch->data());
-        if (got == 0) {
-            stream.ended = true;
-            break;
-        }
-        const ALuint buffer = stream.idle.back();
-        stream.idle.pop_back();
-        alBufferData(buffer, AL_FORMAT_STEREO16, scratch->data(),
-                     (ALsizei)(got * STEREO * sizeof(int16_t)), MODULERATE);
-        alSourceQueueBuffers(source, 1, &buffer);
-        queued = true;
-    }
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    // Only a machine that kept the feeder away for the whole queue lets a voice run dry.
-    if (queued && state == AL_STOPPED) alSourcePlay(source);
-    if (stream.ended && state == AL_STOPPED && !queued) {
-        EndStream(&stream);
-        return false;
-    }
-    return !stream.ended;
-}
-
 // Makes the module of a play that has none yet. Making one takes milliseconds, so the lock is
 // let go meanwhile; a play stopped or replaced by then throws the module away.
 static void MakeModule(SndSystem *system, int voice, std::vector<int16_t> *scratch, Hold &hold)
 {
-    Stream &stream = system->streams[voice];
-    const std::shared_ptr<const std::vector<char>> bytes = stream.bytes;
+    AlStream &stream = system->voices.streams[voice];
+    const std::shared_ptr<const std::vector<char>> bytes = stream.file;
     const unsigned ticket = stream.ticket;
     const bool loop = stream.loop;
     hold.unlock();
@@ -348,10 +240,11 @@ static void FeederMain(SndSystem *system)
     while (!system->closing) {
         system->feedcall = false;
         bool playing = false;
-        for (int v = 0; v < (int)system->streams.size(); v++) {
-            Stream &stream = system->streams[v];
-            if (stream.bytes && !stream.mod && !stream.ended) MakeModule(system, v, &scratch, hold);
-            if (stream.mod) playing |= FeedStream(system, v, &scratch);
+        for (int v = 0; v < (int)system->voices.streams.size(); v++) {
+            const AlStream &stream = system->voices.streams[v];
+            if (stream.file && !stream.mod && !stream.ended) MakeModule(system, v, &scratch, hold);
+            if (stream.mod) AlFeed(&system->voices, v, scratch.data());
+            playing |= stream.mod && !stream.ended;
         }
         if (playing)
             system->feed.wait_for(hold, FEEDPERIOD, called);
@@ -390,23 +283,10 @@ static void CloseOutput(SndSystem *system)
 {
     StopThreads(system);
     MakeCurrent(system);
-    if (!system->sources.empty())
-        alDeleteSources((ALsizei)system->sources.size(), system->sources.data());
-    for (Stream &stream : system->streams) {
-        EndStream(&stream);
-        if (stream.buffers[0]) alDeleteBuffers(STREAMBUFFERS, stream.buffers);
-    }
+    AlCloseVoices(&system->voices);
     for (SndSound *sound : system->sounds)
         FreeSound(sound);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(system->context);
-    alcCloseDevice(system->device);
-    system->context = nullptr;
-    system->device = nullptr;
-    system->sources.clear();
-    system->gens.clear();
-    system->voicesound.clear();
-    system->streams.clear();
+    AlCloseOutput(&system->device, &system->context);
 }
 
 SndSettings *SettingsOf(SndSystem *system)
@@ -424,8 +304,7 @@ SndResult FMOD_System_Create(SndSystem **system)
 SndResult FMOD_System_GetDriverInfo(SndSystem *system, int driver, char *name, int namelen, void *)
 {
     if (!system || driver != 0 || !name || namelen <= 0) return SND_ERR_INVALID_PARAM;
-    const char *devname = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
-    snprintf(name, namelen, "%s", devname ? devname : "");
+    AlOutputName(name, namelen);
     return SND_OK;
 }
 
@@ -433,47 +312,13 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
 {
     if (!system || system->context || maxchannels <= 0 || maxchannels > MAXVOICES)
         return SND_ERR_INVALID_PARAM;
-    system->mute = false;
-    system->device = alcOpenDevice(nullptr);
-    if (!system->device) {
-        system->mute = true;
-        return SND_ERR_OUTPUT_INIT;
-    }
-
-    // OpenAL Soft gives at least 256 sources; ask for more only when the pool needs them.
-    std::vector<ALCint> attrs = {ALC_MONO_SOURCES, maxchannels};
-    if (system->settings.samplerate) {
-        attrs.push_back(ALC_FREQUENCY);
-        attrs.push_back(system->settings.samplerate);
-    }
-    // The banks' volumes keep the mix under full scale: the loudest clip, effect and music
-    // would peak together at under 0.75 on a channel. So OpenAL Soft's limiter would never
-    // act, yet its logarithm and exponential of every sample were over half the mixer's time.
-    if (alcIsExtensionPresent(system->device, "ALC_SOFT_output_limiter")) {
-        attrs.push_back(ALC_OUTPUT_LIMITER_SOFT);
-        attrs.push_back(ALC_FALSE);
-    }
-    attrs.push_back(0);
-    system->context = alcCreateContext(system->device, attrs.data());
-    if (!system->context) {
-        alcCloseDevice(system->device);
-        system->device = nullptr;
-        system->mute = true;
-        return SND_ERR_OUTPUT_INIT;
-    }
-    alcMakeContextCurrent(system->context);
-
-    system->sources.assign(maxchannels, 0);
-    alGetError();
-    alGenSources(maxchannels, system->sources.data());
-    if (alGetError() != AL_NO_ERROR) {
-        system->sources.clear();
+    system->mute =
+        !AlOpenOutput(maxchannels, system->settings.samplerate, &system->device, &system->context);
+    if (system->mute) return SND_ERR_OUTPUT_INIT;
+    if (AlOpenVoices(&system->voices, maxchannels, STREAMBUFFERS, STREAMFRAMES) != SND_OK) {
         CloseOutput(system);
         return SND_ERR_MEMORY;
     }
-    system->gens.assign(maxchannels, 0);
-    system->voicesound.assign(maxchannels, nullptr);
-    system->streams.assign(maxchannels, Stream());
     SetUpSources(system);
     system->closing = false;
     system->feeder = std::thread(FeederMain, system);
@@ -562,29 +407,6 @@ SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengt
     return loaded;
 }
 
-// Queues the module's opening at once and wakes the feeder for the rest.
-static SndResult StartModule(SndSystem *system, int voice, SndSound *sound)
-{
-    Stream &stream = system->streams[voice];
-    if (!stream.buffers[0]) {
-        alGetError();
-        alGenBuffers(STREAMBUFFERS, stream.buffers);
-        if (alGetError() != AL_NO_ERROR) {
-            stream.buffers[0] = 0;
-            return SND_ERR_MEMORY;
-        }
-    }
-    EndStream(&stream);
-    stream.bytes = sound->module;
-    stream.loop = (sound->mode & SND_LOOP_NORMAL) != 0;
-    const ALuint source = system->sources[voice];
-    alSourcei(source, AL_LOOPING, AL_FALSE);
-    alSourceQueueBuffers(source, 1, &sound->head);
-    system->feedcall = true;
-    system->feed.notify_one();
-    return SND_OK;
-}
-
 // A channel that started paused could never be heard, since no call resumes one.
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel)
@@ -597,29 +419,18 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
     if (loaded != SND_OK) return loaded;
     if (!sound->buffer && !sound->head) return SND_ERR_NOT_READY; // made while mute
     MakeCurrent(system);
-    const int count = (int)system->sources.size();
-    int voice = channelid;
-    if (channelid == SND_CHANNEL_FREE) {
-        voice = 0;
-        while (voice < count && VoiceBusy(system, voice))
-            voice++;
-        if (voice == count) return SND_ERR_NO_CHANNEL;
-    }
-    if (voice < 0 || voice >= count) return SND_ERR_INVALID_PARAM;
-
-    DetachVoice(system, voice);
-    const ALuint source = system->sources[voice];
+    const bool loop = (sound->mode & SND_LOOP_NORMAL) != 0;
+    int voice = -1;
+    const SndResult played =
+        AlPlay(&system->voices, channelid, sound, sound->buffer, sound->head, loop, &voice);
+    if (played != SND_OK) return played;
+    // The feeder makes the module that renders the rest.
     if (sound->head) {
-        const SndResult started = StartModule(system, voice, sound);
-        if (started != SND_OK) return started;
-    } else {
-        alSourcei(source, AL_BUFFER, (ALint)sound->buffer);
-        alSourcei(source, AL_LOOPING, (sound->mode & SND_LOOP_NORMAL) ? AL_TRUE : AL_FALSE);
+        system->voices.streams[voice].file = sound->module;
+        system->feedcall = true;
+        system->feed.notify_one();
     }
-    alSourcef(source, AL_GAIN, 1.0f);
-    alSourcePlay(source);
-    system->voicesound[voice] = sound;
-    if (channel) *channel = SndChannel{system, voice, system->gens[voice]};
+    if (channel) *channel = SndChannel{system, voice, system->voices.gens[voice]};
     return SND_OK;
 }
 
@@ -629,7 +440,7 @@ SndResult FMOD_Channel_SetVolume(SndChannel channel, float volume)
     Hold hold(channel.sys->lock);
     const int voice = VoiceOf(channel);
     if (voice < 0 || !std::isfinite(volume) || volume < 0.0f) return SND_ERR_INVALID_PARAM;
-    alSourcef(channel.sys->sources[voice], AL_GAIN, volume);
+    alSourcef(channel.sys->voices.sources[voice], AL_GAIN, volume);
     return SND_OK;
 }
 
@@ -641,8 +452,7 @@ SndResult FMOD_Channel_Stop(SndChannel channel)
     Hold hold(channel.sys->lock);
     const int voice = VoiceOf(channel);
     if (voice < 0) return SND_ERR_INVALID_PARAM;
-    alSourceStop(channel.sys->sources[voice]);
-    EndStream(&channel.sys->streams[voice]);
+    AlStop(&channel.sys->voices, voice);
     return SND_OK;
 }
 
@@ -654,8 +464,7 @@ SndResult FMOD_Sound_Release(SndSound *sound)
     WaitLoaded(sound, hold);
     if (system->context) {
         MakeCurrent(system);
-        for (int v = 0; v < (int)system->voicesound.size(); v++)
-            if (system->voicesound[v] == sound) DetachVoice(system, v);
+        AlForget(&system->voices, sound);
         FreeSound(sound);
     }
     std::vector<SndSound *> &sounds = system->sounds;

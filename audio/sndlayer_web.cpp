@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/alvoices.h"
 #include "audio/decode.h"
 #include "audio/sndlayer.h"
 #include "audio/sndsettings.h"
@@ -33,24 +34,13 @@ constexpr int STEREO = 2;
 constexpr ALenum SOURCESPATIALIZE = 0x1214;
 constexpr size_t SCRATCHSAMPLES = std::max(HEADFRAMES, STREAMFRAMES) * STEREO;
 
-// A voice playing a module: the module renders into the voice's own buffers as they play out.
-struct Stream {
-    openmpt_module *mod = nullptr; // rendered up to what is queued; null: plays no module
-    bool ended = false;            // a song that does not loop has been rendered to its end
-    ALuint buffers[STREAMBUFFERS] = {};
-    std::vector<ALuint> idle; // of those, the ones not queued
-};
-
 // One system: the settings given before Init, then the open output and its voices.
 struct SndSystem {
     SndSettings settings; // what the banks asked for before Init
     ALCdevice *device = nullptr;
-    ALCcontext *context = nullptr;      // non-null while open
-    std::vector<ALuint> sources;        // one source per voice
-    std::vector<unsigned> gens;         // per voice, bumped by every play
-    std::vector<SndSound *> voicesound; // per voice, the sound it was last given
-    std::vector<Stream> streams;        // per voice, the module it plays live
-    std::vector<SndSound *> sounds;     // every live sound, freed with the system
+    ALCcontext *context = nullptr;  // non-null while open
+    AlVoices voices;                // the pool, and the modules its voices play
+    std::vector<SndSound *> sounds; // every live sound, freed with the system
     bool mute = false; // Init found no output: sounds are measured, for captions, never played
 };
 
@@ -82,67 +72,17 @@ static void MakeCurrent(SndSystem *system)
 static int VoiceOf(SndChannel channel)
 {
     SndSystem *sys = channel.sys;
-    if (!sys || !sys->context || channel.voice < 0 || channel.voice >= (int)sys->sources.size())
-        return -1;
-    if (sys->gens[channel.voice] != channel.gen) return -1;
+    if (!sys || !sys->context) return -1;
     MakeCurrent(sys);
-    return channel.voice;
+    return AlVoiceOf(&sys->voices, channel);
 }
 
-// A module whose queue ran dry still counts as playing, or another play could take its voice.
-static bool VoiceBusy(SndSystem *system, int voice)
-{
-    const Stream &stream = system->streams[voice];
-    if (stream.mod && !stream.ended) return true;
-    ALint state = AL_STOPPED;
-    alGetSourcei(system->sources[voice], AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
-}
-
-static void EndStream(Stream *stream)
-{
-    if (stream->mod) openmpt_module_destroy(stream->mod);
-    stream->mod = nullptr;
-    stream->ended = false;
-    stream->idle.assign(stream->buffers, stream->buffers + STREAMBUFFERS);
-}
-
-// Takes the voice off its sound so the sound's buffers may be deleted.
-static void DetachVoice(SndSystem *system, int voice)
-{
-    alSourceStop(system->sources[voice]);
-    alSourcei(system->sources[voice], AL_BUFFER, 0);
-    EndStream(&system->streams[voice]);
-    system->voicesound[voice] = nullptr;
-    system->gens[voice]++;
-}
-
-static SndResult MakeBuffer(const int16_t *samples, size_t count, int channels, int rate,
-                            ALuint *buffer)
-{
-    alGetError();
-    alGenBuffers(1, buffer);
-    if (alGetError() != AL_NO_ERROR) return SND_ERR_MEMORY;
-    const ALenum format = channels == STEREO ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(*buffer, format, samples, (ALsizei)(count * sizeof(int16_t)), rate);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, buffer);
-        *buffer = 0;
-        return SND_ERR_MEMORY;
-    }
-    return SND_OK;
-}
-
-// Every voice sits on the listener, unpanned, so a sound is heard as it was recorded.
+// Every voice is unpanned, so a sound is heard as it was recorded.
 static void SetUpSources(SndSystem *system)
 {
-    const bool plain = alIsExtensionPresent("AL_SOFT_source_spatialize");
-    for (ALuint source : system->sources) {
-        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-        if (plain) alSourcei(source, SOURCESPATIALIZE, AL_FALSE);
-    }
+    if (!alIsExtensionPresent("AL_SOFT_source_spatialize")) return;
+    for (ALuint source : system->voices.sources)
+        alSourcei(source, SOURCESPATIALIZE, AL_FALSE);
 }
 
 static int16_t *Scratch()
@@ -171,7 +111,7 @@ static SndResult LoadModule(SndSound *sound, const char *path)
     const size_t got = openmpt_module_read_interleaved_stereo(mod, MODULERATE, HEADFRAMES, head);
     SndResult result = got ? SND_OK : SND_ERR_FILE;
     ALuint buffer = 0;
-    if (result == SND_OK) result = MakeBuffer(head, got * STEREO, STEREO, MODULERATE, &buffer);
+    if (result == SND_OK) result = AlMakeBuffer(head, got * STEREO, STEREO, MODULERATE, &buffer);
     if (result != SND_OK || got < HEADFRAMES) {
         openmpt_module_destroy(mod);
         sound->buffer = buffer;
@@ -193,7 +133,7 @@ static SndResult LoadSampled(SndSound *sound, const char *path)
     const SndResult decoded = Decode(path, &pcm);
     if (decoded != SND_OK) return decoded;
     sound->lengthms = Milliseconds(pcm.count / pcm.channels, pcm.rate);
-    return MakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
+    return AlMakeBuffer(pcm.samples, pcm.count, pcm.channels, pcm.rate, &sound->buffer);
 }
 
 static SndResult Load(SndSound *sound, const char *path)
@@ -223,49 +163,6 @@ static unsigned LengthFromHeader(const std::string &path)
     return Measure(path.c_str(), &ms) == SND_OK ? ms : 0;
 }
 
-// Tops up one voice's queue with the module's next buffers; false once the voice is done.
-// Counts the buffers it rendered into *rendered.
-static bool FeedStream(SndSystem *system, int voice, int *rendered)
-{
-    Stream &stream = system->streams[voice];
-    const ALuint source = system->sources[voice];
-    ALint processed = 0;
-    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
-    for (; processed > 0; processed--) {
-        ALuint buffer = 0;
-        alSourceUnqueueBuffers(source, 1, &buffer);
-        // The opening is the sound's, shared by every voice that plays it.
-        if (std::find(stream.buffers, stream.buffers + STREAMBUFFERS, buffer) !=
-            stream.buffers + STREAMBUFFERS)
-            stream.idle.push_back(buffer);
-    }
-    bool queued = false;
-    while (!stream.ended && !stream.idle.empty()) {
-        const size_t got =
-            openmpt_module_read_interleaved_stereo(stream.mod, MODULERATE, STREAMFRAMES, Scratch());
-        if (got == 0) {
-            stream.ended = true;
-            break;
-        }
-        const ALuint buffer = stream.idle.back();
-        stream.idle.pop_back();
-        alBufferData(buffer, AL_FORMAT_STEREO16, Scratch(),
-                     (ALsizei)(got * STEREO * sizeof(int16_t)), MODULERATE);
-        alSourceQueueBuffers(source, 1, &buffer);
-        queued = true;
-        (*rendered)++;
-    }
-    ALint state = AL_STOPPED;
-    alGetSourcei(source, AL_SOURCE_STATE, &state);
-    // Only a page held back for the whole queue lets a voice run dry; it plays on from here.
-    if (queued && state == AL_STOPPED) alSourcePlay(source);
-    if (stream.ended && state == AL_STOPPED && !queued) {
-        EndStream(&stream);
-        return false;
-    }
-    return true;
-}
-
 // One piece of the work that waits for a rest: decoding a sound, or giving a sound that
 // lacks it the module its next play takes. Each costs milliseconds, so a pump does one at most.
 static void DoOneChore(SndSystem *system)
@@ -287,8 +184,8 @@ void SndWebPump()
     for (SndSystem *system : opensystems) {
         MakeCurrent(system);
         int rendered = 0;
-        for (int v = 0; v < (int)system->streams.size(); v++)
-            if (system->streams[v].mod) FeedStream(system, v, &rendered);
+        for (int v = 0; v < (int)system->voices.streams.size(); v++)
+            if (system->voices.streams[v].mod) rendered += AlFeed(&system->voices, v, Scratch());
         if (rendered == 0) DoOneChore(system);
     }
 }
@@ -306,23 +203,10 @@ static void FreeSound(SndSound *sound)
 static void CloseOutput(SndSystem *system)
 {
     MakeCurrent(system);
-    if (!system->sources.empty())
-        alDeleteSources((ALsizei)system->sources.size(), system->sources.data());
-    for (Stream &stream : system->streams) {
-        EndStream(&stream);
-        if (stream.buffers[0]) alDeleteBuffers(STREAMBUFFERS, stream.buffers);
-    }
+    AlCloseVoices(&system->voices);
     for (SndSound *sound : system->sounds)
         FreeSound(sound);
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(system->context);
-    alcCloseDevice(system->device);
-    system->context = nullptr;
-    system->device = nullptr;
-    system->sources.clear();
-    system->gens.clear();
-    system->voicesound.clear();
-    system->streams.clear();
+    AlCloseOutput(&system->device, &system->context);
     opensystems.erase(std::remove(opensystems.begin(), opensystems.end(), system),
                       opensystems.end());
 }
@@ -342,8 +226,7 @@ SndResult FMOD_System_Create(SndSystem **system)
 SndResult FMOD_System_GetDriverInfo(SndSystem *system, int driver, char *name, int namelen, void *)
 {
     if (!system || driver != 0 || !name || namelen <= 0) return SND_ERR_INVALID_PARAM;
-    const char *devname = alcGetString(nullptr, ALC_DEFAULT_DEVICE_SPECIFIER);
-    snprintf(name, namelen, "%s", devname ? devname : "");
+    AlOutputName(name, namelen);
     return SND_OK;
 }
 
@@ -356,36 +239,15 @@ SndResult FMOD_System_Init(SndSystem *system, int maxchannels, unsigned, void *)
     } catch (const std::bad_alloc &) {
         return SND_ERR_MEMORY;
     }
-    system->mute = true; // until the output is open
-    system->device = alcOpenDevice(nullptr);
-    if (!system->device) return SND_ERR_OUTPUT_INIT;
-    std::vector<ALCint> attrs = {ALC_MONO_SOURCES, maxchannels};
-    if (system->settings.samplerate) {
-        attrs.push_back(ALC_FREQUENCY);
-        attrs.push_back(system->settings.samplerate);
-    }
-    attrs.push_back(0);
-    system->context = alcCreateContext(system->device, attrs.data());
-    if (!system->context) {
-        alcCloseDevice(system->device);
-        system->device = nullptr;
-        return SND_ERR_OUTPUT_INIT;
-    }
-    alcMakeContextCurrent(system->context);
-    system->mute = false;
+    system->mute =
+        !AlOpenOutput(maxchannels, system->settings.samplerate, &system->device, &system->context);
+    if (system->mute) return SND_ERR_OUTPUT_INIT;
     opensystems.push_back(system);
 
-    system->sources.assign(maxchannels, 0);
-    alGetError();
-    alGenSources(maxchannels, system->sources.data());
-    if (alGetError() != AL_NO_ERROR) {
-        system->sources.clear();
+    if (AlOpenVoices(&system->voices, maxchannels, STREAMBUFFERS, STREAMFRAMES) != SND_OK) {
         CloseOutput(system);
         return SND_ERR_MEMORY;
     }
-    system->gens.assign(maxchannels, 0);
-    system->voicesound.assign(maxchannels, nullptr);
-    system->streams.assign(maxchannels, Stream());
     SetUpSources(system);
     return SND_OK;
 }
@@ -456,31 +318,6 @@ SndResult FMOD_Sound_GetLength(SndSound *sound, unsigned *length, unsigned lengt
     return SND_OK;
 }
 
-// Queues the module's opening at once; the voice's module, made already, renders the rest.
-static SndResult StartModule(SndSystem *system, int voice, SndSound *sound)
-{
-    Stream &stream = system->streams[voice];
-    if (!stream.buffers[0]) {
-        alGetError();
-        alGenBuffers(STREAMBUFFERS, stream.buffers);
-        if (alGetError() != AL_NO_ERROR) {
-            stream.buffers[0] = 0;
-            return SND_ERR_MEMORY;
-        }
-        stream.idle.assign(stream.buffers, stream.buffers + STREAMBUFFERS);
-    }
-    // Two plays of one song before a rest: the second makes its module now.
-    openmpt_module *mod = sound->spare ? sound->spare : ModulePastHead(sound->module);
-    sound->spare = nullptr;
-    if (mod) openmpt_module_set_repeat_count(mod, (sound->mode & SND_LOOP_NORMAL) ? -1 : 0);
-    stream.mod = mod;
-    stream.ended = !mod; // out of memory: the opening plays alone
-    const ALuint source = system->sources[voice];
-    alSourcei(source, AL_LOOPING, AL_FALSE);
-    alSourceQueueBuffers(source, 1, &sound->head);
-    return SND_OK;
-}
-
 // A channel that started paused could never be heard, since no call resumes one.
 SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *sound, bool paused,
                                 SndChannel *channel)
@@ -491,29 +328,21 @@ SndResult FMOD_System_PlaySound(SndSystem *system, int channelid, SndSound *soun
     MakeCurrent(system);
     const SndResult decoded = DecodePending(sound);
     if (decoded != SND_OK) return decoded;
-    const int count = (int)system->sources.size();
-    int voice = channelid;
-    if (channelid == SND_CHANNEL_FREE) {
-        voice = 0;
-        while (voice < count && VoiceBusy(system, voice))
-            voice++;
-        if (voice == count) return SND_ERR_NO_CHANNEL;
-    }
-    if (voice < 0 || voice >= count) return SND_ERR_INVALID_PARAM;
-
-    DetachVoice(system, voice);
-    const ALuint source = system->sources[voice];
+    const bool loop = (sound->mode & SND_LOOP_NORMAL) != 0;
+    int voice = -1;
+    const SndResult played =
+        AlPlay(&system->voices, channelid, sound, sound->buffer, sound->head, loop, &voice);
+    if (played != SND_OK) return played;
+    // The module that renders the rest was made at a rest; two plays of one song before a
+    // rest, and the second makes its own now.
     if (sound->head) {
-        const SndResult started = StartModule(system, voice, sound);
-        if (started != SND_OK) return started;
-    } else {
-        alSourcei(source, AL_BUFFER, (ALint)sound->buffer);
-        alSourcei(source, AL_LOOPING, (sound->mode & SND_LOOP_NORMAL) ? AL_TRUE : AL_FALSE);
+        AlStream &stream = system->voices.streams[voice];
+        stream.mod = sound->spare ? sound->spare : ModulePastHead(sound->module);
+        sound->spare = nullptr;
+        if (stream.mod) openmpt_module_set_repeat_count(stream.mod, loop ? -1 : 0);
+        stream.ended = !stream.mod; // out of memory: the opening plays alone
     }
-    alSourcef(source, AL_GAIN, 1.0f);
-    alSourcePlay(source);
-    system->voicesound[voice] = sound;
-    if (channel) *channel = SndChannel{system, voice, system->gens[voice]};
+    if (channel) *channel = SndChannel{system, voice, system->voices.gens[voice]};
     return SND_OK;
 }
 
@@ -521,7 +350,7 @@ SndResult FMOD_Channel_SetVolume(SndChannel channel, float volume)
 {
     const int voice = VoiceOf(channel);
     if (voice < 0 || !std::isfinite(volume) || volume < 0.0f) return SND_ERR_INVALID_PARAM;
-    alSourcef(channel.sys->sources[voice], AL_GAIN, volume);
+    alSourcef(channel.sys->voices.sources[voice], AL_GAIN, volume);
     return SND_OK;
 }
 
@@ -531,8 +360,7 @@ SndResult FMOD_Channel_Stop(SndChannel channel)
 {
     const int voice = VoiceOf(channel);
     if (voice < 0) return SND_ERR_INVALID_PARAM;
-    alSourceStop(channel.sys->sources[voice]);
-    EndStream(&channel.sys->streams[voice]);
+    AlStop(&channel.sys->voices, voice);
     return SND_OK;
 }
 
@@ -542,8 +370,7 @@ SndResult FMOD_Sound_Release(SndSound *sound)
     SndSystem *system = sound->sys;
     if (system->context) {
         MakeCurrent(system);
-        for (int v = 0; v < (int)system->voicesound.size(); v++)
-            if (system->voicesound[v] == sound) DetachVoice(system, v);
+        AlForget(&system->voices, sound);
         FreeSound(sound);
     }
     std::vector<SndSound *> &sounds = system->sounds;
