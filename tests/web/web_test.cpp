@@ -63,6 +63,10 @@ constexpr const char *WATCHKEYS =
     "window.addEventListener('keydown', (e) => { qzPrevented[e.code] = e.defaultPrevented; });"
     "return true";
 
+// Whether every Web Audio context of the last run has been closed.
+constexpr const char *AUDIOCLOSED =
+    "return qzAudio.length > 0 && qzAudio.every((ac) => ac.state === 'closed')";
+
 } // namespace
 
 // The still and the prompt; a key starts the run; the cards, play, a crash; Esc ends it with
@@ -110,6 +114,7 @@ TEST_F(Web, AKeyStartsTheGameWhichPlaysEndsAndPlaysAgain)
     ASSERT_NE(last, nullptr);
     EXPECT_TRUE(Playing(last)) << "the last picture did not stay";
     destroy_bitmap(last);
+    EXPECT_TRUE(browser.WaitFor(10, AUDIOCLOSED, "true")) << "the run left its Web Audio open";
 
     ASSERT_EQ(browser.Do("click #again"), "ok");
     EXPECT_EQ(browser.State(), RUNNING);
@@ -118,6 +123,8 @@ TEST_F(Web, AKeyStartsTheGameWhichPlaysEndsAndPlaysAgain)
     destroy_bitmap(card);
     browser.Tap("Escape");
     EXPECT_TRUE(browser.WaitFor(10, "return document.body.dataset.state", OVER));
+    EXPECT_TRUE(browser.WaitFor(10, AUDIOCLOSED, "true"))
+        << "the second run left its Web Audio open";
 }
 
 // Where nothing moves, the page shows what the desktop game draws: the first frame beside the

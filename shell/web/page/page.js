@@ -25,11 +25,31 @@
   let wanted = false; // the player asked to play before loading was done
   let captionsnext = CAPTIONSATSTART; // captions for the next run's start: CC before it turns them
 
+  // Emscripten's OpenAL opens a Web Audio context for every run and never closes it, and a
+  // browser lets a page keep only a few: the page notes those a run opens and closes them when
+  // the run ends.
+  const audio = []; // the Web Audio contexts of the running or the last run
+  window.qzAudio = audio; // for the tests
+  const WebAudio = window.AudioContext || window.webkitAudioContext;
+  if (WebAudio) {
+    window.AudioContext = class extends WebAudio {
+      constructor(options) {
+        super(options);
+        audio.push(this);
+      }
+    };
+  }
+
+  function closeAudio() {
+    for (const ac of audio) if (ac.state !== 'closed') ac.close();
+  }
+
   function setState(state) {
     document.body.dataset.state = state;
   }
 
   function fail(text) {
+    closeAudio();
     failure.textContent = 'QUIBBERZAP cannot start: ' + text;
     setState('failed');
   }
@@ -76,6 +96,7 @@
     if (state !== 'ready' && state !== 'over') return;
     setState('running');
     game = null;
+    audio.length = 0;
     Quibberzap({
       canvas: canvas,
       instantiateWasm(imports, receive) {
@@ -90,6 +111,7 @@
       },
       qzFailure: fail,
       onExit(code) {
+        closeAudio();
         if (code === 0) setState('over');
         else if (document.body.dataset.state !== 'failed') fail('it stopped with code ' + code);
       },
