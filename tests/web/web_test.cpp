@@ -303,9 +303,13 @@ TEST_F(Web, TheFirstClipAndTheIntroAreHeardFromTheStartAndThePlayMusicAfterSpace
     constexpr double MUSICAT = 6.2;
     // A loaded machine slows the start-up, and makes the browser's sound late now and then,
     // which moves what follows in the recording.
-    constexpr double STARTUP = 2.0;   // seconds from the gesture to the first tick, at most
-    constexpr double TOGETHER = 0.5;  // seconds between two sounds started together
-    constexpr double STREAMLAG = 1.0; // seconds the streamed music may have fallen behind
+    constexpr double STARTUP = 2.0;  // seconds from the gesture to the first tick, at most
+    constexpr double TOGETHER = 0.5; // seconds between two sounds started together
+    // The tune's beat (150 a minute): its bars repeat on it so nearly that a match may land a
+    // beat late. Bar by bar from 3 s to 6.5 s, its bars were found 0.06 s after Space from 3.5 s
+    // to 4.5 s, and 0.46 s after at 3 s and from 5.5 s: a beat on, where a stream that fell
+    // behind could never have caught up again in between.
+    constexpr double BEAT = 0.4;
 
     Pulse pulse;
     ASSERT_TRUE(pulse.ok());
@@ -352,11 +356,8 @@ TEST_F(Web, TheFirstClipAndTheIntroAreHeardFromTheStartAndThePlayMusicAfterSpace
     const double found = ClipAt(mix, music, playing, length);
     EXPECT_NE(found, UNHEARD) << "the play music is not heard after Space";
     const double musicat = found - MUSICAT;
-    // By its seventh second the page's music has been found up to 0.65 s behind where it began,
-    // though its opening lies within a tenth of a second of Space: a late refill of the stream
-    // somewhere in between, an open fault of the web sound layer, measured here, not hidden.
     EXPECT_GE(musicat, playing - TOGETHER) << "the play music came before Space";
-    EXPECT_LE(musicat, playing + STREAMLAG) << "the play music did not start with Space";
+    EXPECT_LE(musicat, playing + BEAT + TOGETHER) << "the play music did not start with Space";
     std::printf("recorded %.2f s; the gesture at %.2f, the first clip at %.2f, the intro at %.2f, "
                 "Space at %.2f, the play music at %.2f\n",
                 length, started, first, intro, playing, musicat);
