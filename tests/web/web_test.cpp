@@ -288,6 +288,50 @@ TEST_F(Web, ASpoiltPictureShowsItsMessageOnThePage)
     EXPECT_NE(shown.find("bgimg2.bmp"), std::string::npos) << shown;
 }
 
+// The bar is full once the game is fetched; F and the button each turn full screen on and off,
+// whether a run has started or not, and the button is there to press in full screen too.
+TEST_F(Web, TheBarFillsAndTheFKeyAndTheButtonTurnFullScreenOnAndOff)
+{
+    Site site(WebZip());
+    Browser browser;
+    Open(browser, site);
+    EXPECT_EQ(browser.Eval("return document.getElementById('bar').style.width"), "\"100%\"");
+
+    const std::string full = "return document.fullscreenElement === document.documentElement";
+    browser.Tap("KeyF");
+    EXPECT_TRUE(browser.WaitFor(10, full, "true")) << "F did not go full screen";
+    EXPECT_EQ(browser.State(), READY) << "F started the game";
+    browser.Tap("KeyF");
+    EXPECT_TRUE(browser.WaitFor(10, full, "false")) << "F again did not leave full screen";
+
+    browser.Tap("KeyA");
+    ASSERT_EQ(browser.State(), RUNNING);
+    ASSERT_EQ(browser.Do("click #fullscreen"), "ok");
+    EXPECT_TRUE(browser.WaitFor(10, full, "true")) << "the button did not go full screen";
+    ASSERT_EQ(browser.Do("click #fullscreen"), "ok");
+    EXPECT_TRUE(browser.WaitFor(10, full, "false")) << "the button did not leave full screen";
+    browser.Tap("Escape");
+    EXPECT_TRUE(browser.WaitFor(10, "return document.body.dataset.state", OVER));
+}
+
+// A file of the game that the host does not serve is named on the page, and nothing starts.
+TEST_F(Web, AFileTheHostDoesNotServeIsNamedOnThePage)
+{
+    Site site(WebZip());
+    ASSERT_TRUE(site.ok());
+    ASSERT_EQ(std::remove((site.folder() + "/quibberzap.data").c_str()), 0);
+    Browser browser;
+    ASSERT_TRUE(browser.ok());
+    ASSERT_EQ(browser.Do("open " + site.url()), "ok");
+    ASSERT_TRUE(browser.WaitFor(LOADSECONDS, "return document.body.dataset.state", FAILED))
+        << browser.State();
+    const std::string shown = Shown(browser, "failure");
+    EXPECT_NE(shown.find("quibberzap.data"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("404"), std::string::npos) << shown;
+    browser.Tap("Space");
+    EXPECT_EQ(browser.State(), FAILED);
+}
+
 // What the browser plays, recorded in real time: the narrator's first clip and the intro music
 // from the gesture on, the play music from Space on.
 TEST_F(Web, TheFirstClipAndTheIntroAreHeardFromTheStartAndThePlayMusicAfterSpace)

@@ -16,7 +16,6 @@
   const cover = document.getElementById('cover');
   const bar = document.getElementById('bar');
   const failure = document.getElementById('failure');
-  const frame = document.getElementById('frame');
   const cc = document.getElementById('cc');
 
   let compiled = null; // the game's code, compiled once
@@ -134,10 +133,13 @@
     else if (ask === CAPTIONSTOGGLE) showCaptions(captionsnext = !captionsnext);
   }
 
+  // The whole page goes full screen, not the canvas alone, so that its buttons stay at hand
+  // there; the canvas grows with the window, as ever.
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (frame.requestFullscreen) frame.requestFullscreen();
+    else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
   }
+
 
   function key(e, down) {
     if (SCROLLKEYS.includes(e.code)) e.preventDefault();
