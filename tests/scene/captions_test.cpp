@@ -371,13 +371,7 @@ std::vector<uint64_t> CaptionedRunSums(int ticksperframe, bool paintall)
         if (tick % ticksperframe) continue;
         if (paintall) MarkAllDirty();
         DrawEverything();
-        uint64_t sum = 0;
-        for (int y = 0; y < screenheight; y++) {
-            const auto *row = reinterpret_cast<const uint32_t *>(buffer->line[y]);
-            for (int x = 0; x < screenwidth; x++)
-                sum = (sum ^ row[x]) * 0x100000001b3ULL;
-        }
-        sums.push_back(sum);
+        sums.push_back(BackBufferChecksum());
     }
     return sums;
 }

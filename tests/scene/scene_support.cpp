@@ -13,6 +13,7 @@
 #include "scene/endseq.h"
 #include "scene/frame.h"
 #include "shell/assets.h"
+#include "shell/backbuf.h"
 #include "shell/layout.h"
 #include "shell/loop.h"
 
@@ -109,6 +110,17 @@ Picture CopyOfBackground()
 void DrawClockText(BITMAP *onto, const char *text)
 {
     textprintf_ex(onto, font, timetextx, timetexty, makecol(0, 0, 0), -1, "%s", text);
+}
+
+uint64_t BackBufferChecksum()
+{
+    uint64_t sum = 0;
+    for (int y = 0; y < screenheight; y++) {
+        const auto *row = reinterpret_cast<const uint32_t *>(buffer->line[y]);
+        for (int x = 0; x < screenwidth; x++)
+            sum = (sum ^ row[x]) * 0x100000001b3ULL;
+    }
+    return sum;
 }
 
 std::vector<uint64_t> RunInTwoProcesses(const std::function<std::vector<uint64_t>(bool)> &run,

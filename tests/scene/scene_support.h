@@ -35,6 +35,10 @@ int RunWholeLoop(int ticksperframe, int maxticks = 20000);
 // The same with the ticks per nap taken in turn from `ticksperframe`, for uneven frame rates.
 int RunWholeLoop(const std::vector<int> &ticksperframe, int maxticks = 20000);
 
+// A checksum of the whole back buffer as the last frame left it. Called once a frame by the
+// whole-run tests, which compare runs frame by frame.
+uint64_t BackBufferChecksum();
+
 // The same run made twice from one start: `run(true)` in a forked child, `run(false)` here, each
 // giving one checksum per frame. Returns this process's sums and puts the child's in `child`
 // (empty when the child failed). Called by the whole-run tests that set a run whose still
