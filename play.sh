@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the game with its pictures and sounds if needed, then plays it. Esc quits.
+# Installs what the game needs, builds it with its pictures and sounds if needed (not its tests),
+# then plays it. Esc quits.
 #   ./play.sh --web [port]   builds the web zip, serves it on 127.0.0.1 and prints the address
 set -e
 cd "$(dirname "$0")"
@@ -14,6 +15,7 @@ if [ "$1" = "--web" ]; then
     python3 -m http.server "$port" --bind 127.0.0.1
     exit 0
 fi
-tools/setup.sh
+tools/setup.sh game
+echo "== Playing: Esc quits"
 cd "${QZ_BUILD:-build}"
 exec ./quibberzap

@@ -11,7 +11,7 @@
 #include <new>
 #include <strings.h>
 
-#include "audio/pages.h"
+#include "audio/samplemem.h"
 
 constexpr size_t MODULEBLOCK = 4096;   // frames rendered per libopenmpt call
 constexpr int MODULEINTERPOLATION = 2; // taps of libopenmpt's resampler: linear

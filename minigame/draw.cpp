@@ -4,10 +4,10 @@
 #include <allegro.h>
 #include <cmath>
 
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
 #include "minigame/game.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 #include <allegro.h>
 
 #include "audio/sound.h"
+#include "base/layout.h"
 #include "minigame/pattern.h"
-#include "scene/clock.h"
 #include "scene/endseq.h"
 #include "scene/narration.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
 
 GameState gamestate = gs_opening; // state of the mini-game
 int openingtimer = 0;             // ticks in the opening card, then again from 0 in the title card

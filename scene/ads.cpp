@@ -4,12 +4,12 @@
 #include <allegro.h>
 #include <cstdlib>
 
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
 #include "scene/chat.h"
-#include "scene/clock.h"
 #include "scene/cursor.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
 
 bool windowvisible = false; // an ad window is shown
 int adwindowtype = 0;       // 0: adwindow1, otherwise adwindow2

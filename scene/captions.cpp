@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/backbuf.h"
+#include "base/backbuf.h"
 
 bool captions = false; // captions are shown; the player's choice for this run, off at start
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "audio/sound.h"
-#include "shell/layout.h"
+#include "base/layout.h"
 
 // Each narration clip's line as spoken, made by the build from tools/narration/lines.txt.
 extern const char *const captiontext[NARRATIONCOUNT];

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "audio/sound.h"
-#include "scene/clock.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
 #include "scene/cursor.h"
 #include "scene/endseq.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
 
 bool IMing = false;           // the chat window is shown
 bool haveIMed = false;        // the chat has opened once; it never opens again

@@ -3,10 +3,10 @@
 
 #include <allegro.h>
 
-#include "scene/clock.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
+#include "scene/playerbar.h"
 
 int cursorx = 140; // screen x of the cursor image's top-left corner
 int cursory = 500; // screen y of the cursor image's top-left corner

@@ -4,11 +4,11 @@
 #include <allegro.h>
 
 #include "audio/sound.h"
-#include "scene/clock.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
 #include "scene/cursor.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
 
 bool gameover = false;                 // the video has ended
 bool MovingMouseToStartButton = false; // the cursor is travelling to the start button

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
+#include "base/layout.h"
 #include "minigame/game.h"
-#include "scene/clock.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
 
 // Each row: seconds of play since the first Space, and the clip that starts one second later.
 const int soundcues[CUECOUNT][2] = {

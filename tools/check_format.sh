@@ -2,7 +2,7 @@
 # Fails, naming the files, when any C++ source differs from what .clang-format makes of it.
 # Run clang-format -i on the files it names to fix them.
 cd "$(dirname "$0")/.."
-bad=$(find shell scene minigame audio tools tests -name '*.cpp' -o -name '*.h' | sort |
+bad=$(find base program scene minigame audio tools tests -name '*.cpp' -o -name '*.h' | sort |
     while read -r f; do
         clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"
     done)

@@ -22,7 +22,7 @@ for t in $targets; do
     LLVM_PROFILE_FILE="$raw" "$build/tests/fuzz/fuzz_${t}_replay" $inputs >/dev/null
     llvm-profdata merge -sparse "$raw" -o "$build/fuzz/profiles/$t.profdata"
     source=audio/decode.cpp
-    [ "$t" = bmp ] && source=shell/bmpload.cpp
+    [ "$t" = bmp ] && source=base/bmpload.cpp
     echo "== $t"
     llvm-cov report "$build/tests/fuzz/fuzz_${t}_replay" \
         -instr-profile="$build/fuzz/profiles/$t.profdata" "$source" | tail -1

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/assets.h"
+#include "base/layout.h"
 #include "scene/chat.h"
-#include "shell/assets.h"
-#include "shell/layout.h"
 #include "tests/support/files.h"
 #include "tests/support/headless.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "base/layout.h"
 #include "scene/narration.h"
-#include "shell/layout.h"
 #include "tests/support/files.h"
 
 namespace

@@ -15,7 +15,7 @@ mkdir -p "$OUT"
 em++ -std=c++17 -O2 -fexceptions -Wall -Wextra -Werror -I"$SRC" \
     $(pkg-config --cflags sndfile libopenmpt) \
     "$HERE/web_layer_check.cpp" "$SRC/audio/sndlayer_web.cpp" "$SRC/audio/alvoices.cpp" \
-    "$SRC/audio/sndsettings.cpp" "$SRC/audio/decode.cpp" "$SRC/audio/pages_web.cpp" \
+    "$SRC/audio/sndsettings.cpp" "$SRC/audio/decode.cpp" "$SRC/audio/samplemem_web.cpp" \
     "$SRC/audio/sound.cpp" \
     $(pkg-config --libs --static sndfile libopenmpt) -lopenal \
     -sNODERAWFS -sALLOW_MEMORY_GROWTH -sASYNCIFY --pre-js "$HERE/web_audio_stub.js" -o "$OUT/check.js"

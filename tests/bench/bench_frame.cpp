@@ -6,19 +6,19 @@
 #include <cstring>
 
 #include "audio/sound.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/bmpload.h"
+#include "base/layout.h"
 #include "minigame/game.h"
 #include "scene/ads.h"
 #include "scene/captions.h"
 #include "scene/chat.h"
-#include "scene/clock.h"
 #include "scene/cursor.h"
 #include "scene/endseq.h"
-#include "scene/frame.h"
 #include "scene/narration.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/bmpload.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
+#include "scene/tickframe.h"
 #include "tests/bench/bench_support.h"
 
 namespace

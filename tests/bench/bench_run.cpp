@@ -11,9 +11,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/backbuf.h"
 #include "scene/endseq.h"
-#include "scene/frame.h"
-#include "shell/backbuf.h"
+#include "scene/tickframe.h"
 #include "tests/bench/bench_support.h"
 #include "tests/scene/scene_support.h"
 

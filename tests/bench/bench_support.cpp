@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "shell/assets.h"
-#include "shell/backbuf.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
 #include "tests/scene/scene_support.h"
 
 void StartBenchScene()

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/layout.h"
 #include "scene/captions.h"
-#include "shell/layout.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/support/files.h"
 #include "tests/support/headless.h"

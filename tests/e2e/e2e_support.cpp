@@ -16,8 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/layout.h"
 #include "scene/captions.h"
-#include "shell/layout.h"
 #include "tests/support/files.h"
 
 double Now()

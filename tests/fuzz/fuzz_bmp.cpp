@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/bmpload.h"
+#include "base/bmpload.h"
 #include "tests/fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
 #include "minigame/draw.h"
 #include "minigame/game.h"
 #include "scene/endseq.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
 #include "tests/support/headless.h"
 
 namespace

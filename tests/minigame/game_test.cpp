@@ -8,12 +8,12 @@
 
 #include "audio/sndlayer_record.h"
 #include "audio/sound.h"
+#include "base/layout.h"
 #include "minigame/game.h"
 #include "minigame/pattern.h"
-#include "scene/clock.h"
 #include "scene/endseq.h"
 #include "scene/narration.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
 #include "tests/support/headless.h"
 
 namespace

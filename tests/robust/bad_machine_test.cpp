@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/assets.h"
+#include "base/assets.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/robust/robust_support.h"
 #include "tests/support/files.h"

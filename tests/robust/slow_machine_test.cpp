@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
+#include "base/backbuf.h"
+#include "base/loop.h"
 #include "scene/chat.h"
-#include "scene/clock.h"
 #include "scene/cursor.h"
 #include "scene/endseq.h"
-#include "scene/frame.h"
-#include "shell/backbuf.h"
-#include "shell/loop.h"
+#include "scene/playerbar.h"
+#include "scene/tickframe.h"
 #include "tests/support/headless.h"
 
 namespace

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "audio/sndlayer_record.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
 #include "scene/ads.h"
 #include "scene/chat.h"
-#include "scene/clock.h"
 #include "scene/cursor.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
+#include "scene/playerbar.h"
 #include "tests/scene/scene_support.h"
 
 namespace

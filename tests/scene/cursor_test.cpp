@@ -1,11 +1,11 @@
 // The automatic cursor's travel rule and its erasing.
 #include <gtest/gtest.h>
 
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
 #include "scene/cursor.h"
-#include "scene/frame.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
+#include "scene/tickframe.h"
 #include "tests/scene/scene_support.h"
 
 namespace

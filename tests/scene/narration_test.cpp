@@ -8,10 +8,10 @@
 #include "audio/sndlayer_record.h"
 #include "minigame/game.h"
 #include "minigame/pattern.h"
-#include "scene/clock.h"
 #include "scene/endseq.h"
-#include "scene/frame.h"
 #include "scene/narration.h"
+#include "scene/playerbar.h"
+#include "scene/tickframe.h"
 #include "tests/scene/scene_support.h"
 
 namespace

@@ -3,13 +3,13 @@
 
 #include <cstdlib>
 
+#include "base/backbuf.h"
+#include "base/loop.h"
+#include "program/startup.h"
 #include "scene/chat.h"
-#include "scene/clock.h"
 #include "scene/cursor.h"
 #include "scene/endseq.h"
-#include "shell/backbuf.h"
-#include "shell/loop.h"
-#include "shell/startup.h"
+#include "scene/playerbar.h"
 #include "tests/scene/scene_support.h"
 
 namespace

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
+#include "base/loop.h"
 #include "scene/chat.h"
-#include "scene/clock.h"
 #include "scene/cursor.h"
 #include "scene/endseq.h"
-#include "scene/frame.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
-#include "shell/loop.h"
+#include "scene/playerbar.h"
+#include "scene/tickframe.h"
 
 void StartScene()
 {
@@ -57,7 +57,7 @@ int tickcap = 0;            // RunWholeLoop gives up here
 
 bool Quit()
 {
-    return QuitRequested() || logicticks >= tickcap;
+    return QuitRequested() || RunIsOver() || logicticks >= tickcap;
 }
 void Nap()
 {

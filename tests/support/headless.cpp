@@ -9,10 +9,10 @@
 
 #include "audio/sndlayer.h"
 #include "audio/sndlayer_record.h"
-#include "scene/clock.h"
-#include "shell/assets.h"
-#include "shell/backbuf.h"
-#include "shell/layout.h"
+#include "base/assets.h"
+#include "base/backbuf.h"
+#include "base/layout.h"
+#include "scene/playerbar.h"
 
 void StartAllegroOnly()
 {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "audio/sound.h"
-#include "scene/frame.h"
-#include "shell/layout.h"
+#include "base/layout.h"
+#include "scene/tickframe.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/heard.h"
 #include "tests/support/headless.h"

@@ -1,7 +1,7 @@
 // The Windows game from its zip, run under Wine on a virtual X display.
 #include "tests/windows/wine_support.h"
 
-#include "shell/layout.h"
+#include "base/layout.h"
 #include "tests/support/headless.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The game's icon for menus and launchers: the racer and a crate in a little video picture.
+#include "base/layout.h"
 #include "tools/images/images.h"
 #include "tools/images/paint.h"
-#include "shell/layout.h"
 
 namespace
 {

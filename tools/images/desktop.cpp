@@ -1,8 +1,8 @@
 // The desktop: wallpaper, browser with the video page, taskbar and its buttons, start menu.
+#include "base/layout.h"
 #include "tools/images/icons.h"
 #include "tools/images/images.h"
 #include "tools/images/paint.h"
-#include "shell/layout.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 #include <allegro.h>
 
 // Each paints its whole picture into `bmp`, a 32-bit memory bitmap of the size the game
-// draws it at (shell/assets.h). Called by the generator's table in main.cpp.
+// draws it at (base/assets.h). Called by the generator's table in main.cpp.
 
 // desktop.cpp
 void PaintBackground(BITMAP *bmp);        // bgimg2.bmp: wallpaper, browser and taskbar

@@ -1,8 +1,8 @@
 // The picture generator: paints the game's fourteen images and a labelled contact sheet of
 // them, and writes them as BMP files under the folder given on the command line.
+#include "base/assets.h"
 #include "tools/images/images.h"
 #include "tools/images/paint.h"
-#include "shell/assets.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The windows that pop up over the desktop: two loud ads and the chat with Yarv.
+#include "base/layout.h"
+#include "scene/chat.h"
 #include "tools/images/icons.h"
 #include "tools/images/images.h"
 #include "tools/images/paint.h"
-#include "scene/chat.h"
-#include "shell/layout.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 // The small sprites, drawn pixel by pixel: the mouse pointer, the racer and the obstacle.
+#include "base/layout.h"
 #include "tools/images/images.h"
 #include "tools/images/paint.h"
-#include "shell/layout.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -33,7 +33,7 @@ cross_build "$WEBBUILD" "$ROOT/tools/package/toolchain-emscripten.cmake" QZ_WEBL
 # The folder as the host serves it, then the zip.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp shell/web/page/index.html shell/web/page/page.css shell/web/page/page.js "$stage/"
+cp base/web/page/index.html base/web/page/page.css base/web/page/page.js "$stage/"
 cp "$WEBBUILD/quibberzap.js" "$WEBBUILD/quibberzap.wasm" "$WEBBUILD/quibberzap.data" "$stage/"
 convert "$BUILD/bmp/bgimg2.bmp" -strip "$stage/still.png"
 cross_zip "$stage" .

@@ -2,7 +2,7 @@
 # Cross-builds Allegro 4's portable core for WebAssembly with emcc, from Debian's source package
 # (the upstream tarball, unchanged): the C drawing and blitting code, the colour converters and
 # the Unix file helpers; no assembler, no X11, no threads. The game's own web drivers
-# (shell/web/) supply the system, screen, keyboard and timer.
+# (base/web/) supply the system, screen, keyboard and timer.
 #
 # Goes to $QZ_CACHE/web/allegro4.4-<Debian version>/ (QZ_CACHE defaults to ~/.cache/quibberzap)
 # with include/ and lib/liballeg.a, reused while Debian's version, this script and the compiler
