@@ -28,7 +28,13 @@ cross_build "$WINBUILD" "$ROOT/tools/package/toolchain-mingw64.cmake" QZ_WINLIBS
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/quibberzap"
-cp "$WINBUILD/quibberzap.exe" "$stage/quibberzap/"
+# Players get the exe without its debug information, most of its size; the symbols stay in the
+# build tree beside it (quibberzap.exe.debug), where a debugger finds them through the link the
+# stripped copy keeps.
+exe=$WINBUILD/quibberzap.exe
+x86_64-w64-mingw32-objcopy --only-keep-debug "$exe" "$exe.debug"
+x86_64-w64-mingw32-objcopy --strip-all --add-gnu-debuglink="$exe.debug" "$exe" \
+    "$stage/quibberzap/quibberzap.exe"
 # Windows line ends, so that every text editor there shows the lines apart.
 sed 's/$/\r/' tools/package/README.txt >"$stage/quibberzap/README.txt"
 cp -r "$BUILD/bmp" "$BUILD/sound" "$stage/quibberzap/"
