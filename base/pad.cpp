@@ -19,6 +19,8 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 
+#include "base/platform.h"
+
 namespace
 {
 
@@ -29,15 +31,10 @@ constexpr int BUTTONA = 0;     // presses Space
 constexpr int BUTTONBACK = 6;  // ends the run, as Esc
 constexpr int BUTTONSTART = 7; // presses Space
 
-// The keys a pad may hold, and what the keyboard handler is told for each.
+// The keys a pad may hold, and their scancodes.
 enum PadKey { PADLEFT, PADRIGHT, PADUP, PADDOWN, PADSPACE, PADESC, PADKEYS };
-struct KeyCode {
-    int scancode;
-    int ascii;
-};
-constexpr KeyCode keycodes[PADKEYS] = {
-    {KEY_LEFT, 0}, {KEY_RIGHT, 0}, {KEY_UP, 0}, {KEY_DOWN, 0}, {KEY_SPACE, ' '}, {KEY_ESC, 27},
-};
+constexpr int scancodes[PADKEYS] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_SPACE, KEY_ESC};
+constexpr int NOTYPING = -1; // see Hold
 
 // Each arrow: which axis of a stick and which way, and the button that sends it instead where
 // a Linux pad sends its d-pad as buttons. In PadKey order.
@@ -54,8 +51,10 @@ bool held[PADKEYS];     // keys the pad pressed and has not let go of yet
 
 bool DueToLook()
 {
+    if (ticksseen == padfirstlook) return true;
     if (installed && num_joysticks > 0) return false;
-    return ticksseen >= padfirstlook && (ticksseen - padfirstlook) % padretryticks == 0;
+    const int every = PadRetryTicks();
+    return every > 0 && ticksseen > padfirstlook && (ticksseen - padfirstlook) % every == 0;
 }
 
 // Allegro reads which pads exist only when its handler is installed, so a new look starts it
@@ -101,15 +100,17 @@ bool Wants(const JOYSTICK_INFO &j, int k)
 }
 
 // A key the keyboard already holds is left to it; one the keyboard let go while the pad holds
-// it is pressed again.
+// it is pressed again. The pad only holds keys: it types nothing into the key buffer and starts
+// no key repeat, which the game does not read and which belong to the keyboard driver's own
+// thread.
 void Hold(int k, bool want)
 {
-    const KeyCode &c = keycodes[k];
-    if (want && !key[c.scancode]) {
-        _handle_key_press(c.ascii, c.scancode);
+    const int scancode = scancodes[k];
+    if (want && !key[scancode]) {
+        _handle_key_press(NOTYPING, scancode);
         held[k] = true;
     } else if (!want && held[k]) {
-        _handle_key_release(c.scancode);
+        _handle_key_release(scancode);
         held[k] = false;
     }
 }

@@ -13,6 +13,7 @@
 
 #include "base/loop.h"
 #include "base/pad.h"
+#include "base/platform.h"
 
 namespace
 {
@@ -276,7 +277,7 @@ TEST_P(WithoutAPad, NothingHappensNothingIsSaidAndItLooksAgainNowAndThen)
     StartWithScriptedDrivers();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    Poll(padfirstlook + 2 * padretryticks + 1);
+    Poll(padfirstlook + 2 * PadRetryTicks() + 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(KeysDown(), "");
     EXPECT_FALSE(QuitRequested());
@@ -298,11 +299,11 @@ TEST(Pad, APadPluggedInLaterIsFoundAtTheNextLookAndThenNoMoreLooksAreMade)
     ASSERT_EQ(looks, 1);
     padsplugged = 1;
     hands.lx = -FULL;
-    Poll(padretryticks - 1);
+    Poll(PadRetryTicks() - 1);
     EXPECT_EQ(KeysDown(), "") << "not found before the next look";
     PollPad();
     EXPECT_EQ(looks, 2);
     EXPECT_EQ(KeysDown(), "L");
-    Poll(3 * padretryticks);
+    Poll(3 * PadRetryTicks());
     EXPECT_EQ(looks, 2);
 }
