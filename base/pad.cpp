@@ -4,11 +4,12 @@
 // Start press Space, Back ends the run as Esc does. It is written for an Xbox-style pad as
 // Allegro 4.4 numbers it on each system:
 // - Linux (the kernel's joystick device, /dev/input/js*): Allegro pairs the axes into sticks in
-//   the kernel's order. xpad, hid-playstation and hid-generic all give 8 axes (left X/Y, left
-//   trigger, right X/Y, right trigger, d-pad X/Y), so stick 0 is the left stick and stick 3
-//   the d-pad; every stick is marked analogue. xpad numbers the buttons A 0, B 1, X 2, Y 3,
-//   LB 4, RB 5, Back 6, Start 7, Guide 8, the stick clicks 9 and 10; on wireless receivers it
-//   may send the d-pad as buttons 11-14 (left, right, up, down) and leave out its axes.
+//   the kernel's order. xpad (the Xbox pads' driver) and hid-playstation give 8 axes (left
+//   X/Y, left trigger, right X/Y, right trigger, d-pad X/Y), so stick 0 is the left stick and
+//   stick 3 the d-pad; every stick is marked analogue, and a trigger rests at one end. xpad
+//   numbers the buttons A 0, B 1, X 2, Y 3, LB 4, RB 5, Back 6, Start 7, Guide 8, the stick
+//   clicks 9 and 10; told to (dance mats, its dpad_to_buttons option) it sends the d-pad as
+//   buttons 11-14 (left, right, up, down), with or without its axes.
 // - Windows (DirectInput, or WinMM where DirectInput fails): stick 0 is X/Y (the left stick,
 //   with Z beside it), the hat comes last and is the only stick marked digital but not
 //   analogue; the Xbox pad's buttons come in the same order, A 0, Back 6, Start 7.
