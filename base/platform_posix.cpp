@@ -29,7 +29,7 @@ bool ScreenLost()
     return false;
 }
 
-// A look opens /dev/input/js0 and /dev/js0 and finds neither: a few microseconds.
+// A look without a pad opens /dev/input/js0 and /dev/js0 and finds neither: some microseconds.
 int PadRetryTicks()
 {
     return 150;

@@ -55,7 +55,7 @@ bool ScreenLost()
 
 // A look starts DirectInput and has it list every input device, which on some machines takes a
 // good part of a second, and Allegro keeps the interface each time it finds no pad: too much
-// to repeat during play. A pad plugged in before the game starts is found.
+// to repeat during play. A pad plugged in by the first look, half a second in, is found.
 int PadRetryTicks()
 {
     return 0;
