@@ -25,7 +25,7 @@ constexpr int FULL = 127; // a stick or trigger pushed all the way
 // How Allegro numbers the pad's controls on each system (see base/pad.cpp).
 enum Layout {
     LINUXHAT,     // Linux: 8 axes paired into 4 sticks, the d-pad the fourth
-    LINUXBUTTONS, // Linux, a wireless receiver: 6 axes, the d-pad as buttons 11-14
+    LINUXBUTTONS, // Linux, xpad told to: 6 axes, the d-pad as buttons 11-14
     WINDOWS,      // DirectInput: X/Y/Z, two sliders, the hat last and digital only
 };
 
