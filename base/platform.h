@@ -18,6 +18,11 @@ void WatchScreen();
 // Called by main before each frame.
 bool ScreenLost();
 
+// While no gamepad has been found, how many logic ticks pass between two looks for one (Allegro
+// 4 does not notice a pad plugged in later by itself); 0: the first look is the only one. The
+// desktop systems only. Called by the pad.
+int PadRetryTicks();
+
 // The game's captions, as a system with a captions control of its own (the web page's CC
 // button) turns and reads them. The base knows nothing of captions beyond these.
 struct CaptionsHooks {

@@ -29,5 +29,11 @@ bool ScreenLost()
     return false;
 }
 
+// A look without a pad opens /dev/input/js0 and /dev/js0 and finds neither: some microseconds.
+int PadRetryTicks()
+{
+    return 150;
+}
+
 // No captions control but the game's own C key.
 void OfferCaptions(const CaptionsHooks &) {}

@@ -53,5 +53,13 @@ bool ScreenLost()
     return switchedin.exchange(false);
 }
 
+// A look starts DirectInput and has it list every input device, which on some machines takes a
+// good part of a second, and Allegro keeps the interface each time it finds no pad: too much
+// to repeat during play. A pad plugged in by the first look, half a second in, is found.
+int PadRetryTicks()
+{
+    return 0;
+}
+
 // No captions control but the game's own C key.
 void OfferCaptions(const CaptionsHooks &) {}

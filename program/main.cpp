@@ -13,6 +13,7 @@
 #include "base/datafolder.h"
 #include "base/layout.h"
 #include "base/loop.h"
+#include "base/pad.h"
 #include "base/platform.h"
 #include "program/measure.h"
 #include "program/startup.h"
@@ -121,9 +122,11 @@ void Nap()
 }
 
 // One logic tick and one frame as the loop runs them; only the measuring build counts them.
+// The pad presses its keys first, so the tick reads them as it reads the keyboard's.
 void Logic()
 {
     MeasureTickStart();
+    PollPad();
     DoLogic();
     MeasureTickDone();
 }
