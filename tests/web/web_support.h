@@ -9,15 +9,23 @@
 #include <vector>
 
 // The zip unpacked into a fresh folder whose path has spaces, served by python3's http.server
-// on a free port of 127.0.0.1. Removed and stopped in the destructor.
+// (tests/web/serve.py, which never compresses) on a free port of 127.0.0.1; `gzipencoded` labels
+// the packed files Content-Encoding: gzip, as some hosts do. Removed and stopped in the destructor.
 class Site
 {
   public:
-    explicit Site(const std::string &zip);
+    explicit Site(const std::string &zip, bool gzipencoded = false);
     ~Site();
     bool ok() const { return port > 0; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
     const std::string &folder() const { return dir; } // the unpacked files
+    void Stop();                                      // the host goes away; the files stay
+    struct Sent {
+        long bytes; // headers and body
+        int status;
+        std::string path; // as asked for, from the site's root: "/index.html"
+    };
+    std::vector<Sent> Log() const; // every response sent so far
 
   private:
     std::string root, dir;

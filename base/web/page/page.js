@@ -1,10 +1,18 @@
 // The page around the game: fetches it once with a progress bar, starts a run on the player's
 // first gesture (browsers allow sound only after one), passes keys in, and offers another run
-// when one ends, in a fresh instance of the same fetched code and data.
+// when one ends, in a fresh instance of the same fetched code and data. Once loaded, a service
+// worker keeps its files for the next visit, which then plays with no network.
 'use strict';
 (function () {
-  const WASM = 'quibberzap.wasm';
-  const DATA = 'quibberzap.data';
+  // The code and data are sent packed (gzip), so a host that does not compress sends little.
+  const WASM = 'quibberzap.wasm.gz';
+  const DATA = 'quibberzap.data.gz';
+  const GZIP = [0x1f, 0x8b]; // the first bytes of a gzip stream
+  // From release.js: the cache this release's files are kept in, and the packed files' sizes
+  // as sent and unpacked, for a bar that tells the truth whatever the host does to them.
+  const RELEASE = self.QZRELEASE;
+  const PACKED = self.QZPACKED || {};
+  const WORKER = 'sw.js';
   const STILL = 'still.png';
   const SCROLLKEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space'];
   // Captions are off at the start of every run, unless the page's address asks for them.
@@ -53,32 +61,74 @@
     setState('failed');
   }
 
-  // Fetches every file whole, moving the bar by the bytes that arrived.
+  // How far each byte read of `url` takes it, in bytes as sent: 1 for the packed bytes, the
+  // share of its packed size for an unpacked one, where the host sent it encoded and the browser
+  // decoded it. (Content-Length names the encoded size then, never what is read.)
+  function weight(url, first, response) {
+    const sizes = PACKED[url];
+    if (!sizes) return { total: Number(response.headers.get('Content-Length') || 0), each: 1 };
+    const packed = first && first[0] === GZIP[0] && first[1] === GZIP[1];
+    return { total: sizes[0], each: packed ? 1 : sizes[0] / sizes[1] };
+  }
+
+  // Fetches every file whole, moving the bar by the bytes that arrived, as sent.
   async function fetchAll(urls) {
     const responses = await Promise.all(urls.map((url) => fetch(url)));
     for (const r of responses) if (!r.ok) throw new Error(r.url + ': ' + r.status + ' ' + r.statusText);
-    const total = responses.reduce((n, r) => n + Number(r.headers.get('Content-Length') || 0), 0);
+    const readers = responses.map((r) => r.body.getReader());
+    const firsts = await Promise.all(readers.map((reader) => reader.read()));
+    const weights = urls.map((url, i) => weight(url, firsts[i].value, responses[i]));
+    const total = weights.reduce((n, w) => n + w.total, 0);
     let got = 0;
-    return Promise.all(responses.map(async (r) => {
-      const reader = r.body.getReader();
+    return Promise.all(readers.map(async (reader, i) => {
       const parts = [];
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        parts.push(value);
-        got += value.length;
+      for (let part = firsts[i]; !part.done; part = await reader.read()) {
+        parts.push(part.value);
+        got += part.value.length * weights[i].each;
         if (total) bar.style.width = Math.min(100, (100 * got) / total) + '%';
       }
-      return new Blob(parts).arrayBuffer();
+      return new Blob(parts);
     }));
+  }
+
+  // The bytes a file holds: unpacked here if it came packed, as they are if the browser already
+  // decoded them.
+  async function unpack(blob) {
+    const first = new Uint8Array(await blob.slice(0, 2).arrayBuffer());
+    if (first[0] !== GZIP[0] || first[1] !== GZIP[1]) return blob.arrayBuffer();
+    return new Response(blob.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+
+  // On the first visit, the big files this page fetched go straight into the release's cache,
+  // so that the service worker need not fetch them again; then the worker is registered. A new
+  // release's worker waits until this page has all it needs, then takes over (sw.js).
+  async function keep(urls, blobs) {
+    if (!('serviceWorker' in navigator) || !RELEASE) return;
+    if (!navigator.serviceWorker.controller && self.caches) {
+      const cache = await caches.open(RELEASE);
+      await Promise.all(urls.map((url, i) => cache.put(new URL(url, location.href).href,
+                                                       new Response(blobs[i]))));
+    }
+    const registration = await navigator.serviceWorker.register(WORKER);
+    const takeOver = (worker) => {
+      const tell = () => { if (worker.state === 'installed') worker.postMessage('take over'); };
+      tell();
+      worker.addEventListener('statechange', tell);
+    };
+    if (registration.installing || registration.waiting)
+      takeOver(registration.installing || registration.waiting);
+    registration.addEventListener('updatefound', () => takeOver(registration.installing));
+    registration.update();
   }
 
   async function load() {
     const still = new Image();
     still.onload = () => { if (!game) canvas.getContext('2d').drawImage(still, 0, 0); };
     still.src = STILL;
+    let blobs;
     try {
-      const [code, bytes] = await fetchAll([WASM, DATA]);
+      blobs = await fetchAll([WASM, DATA]);
+      const [code, bytes] = await Promise.all(blobs.map(unpack));
       compiled = await WebAssembly.compile(code);
       data = bytes;
     } catch (e) {
@@ -87,6 +137,7 @@
     }
     setState('ready');
     if (wanted) start();
+    keep([WASM, DATA], blobs).catch((e) => console.warn('QUIBBERZAP will not play offline:', e));
   }
 
   function start() {
