@@ -5,6 +5,7 @@
 'use strict';
 (function () {
   // The code and data are sent packed (gzip), so a host that does not compress sends little.
+  const LOADER = 'quibberzap.js.gz'; // the script that defines Quibberzap, which starts a run
   const WASM = 'quibberzap.wasm.gz';
   const DATA = 'quibberzap.data.gz';
   const GZIP = [0x1f, 0x8b]; // the first bytes of a gzip stream
@@ -118,17 +119,30 @@
     if (registration.installing || registration.waiting)
       takeOver(registration.installing || registration.waiting);
     registration.addEventListener('updatefound', () => takeOver(registration.installing));
-    registration.update();
+    registration.update().catch(() => {}); // offline, the kept release goes on
+  }
+
+  // Runs the game's loader as the script it is, which defines Quibberzap.
+  function run(bytes) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+      script.onload = () => { URL.revokeObjectURL(script.src); resolve(); };
+      script.onerror = () => reject(new Error(LOADER + ': it does not run'));
+      document.head.appendChild(script);
+    });
   }
 
   async function load() {
     const still = new Image();
     still.onload = () => { if (!game) canvas.getContext('2d').drawImage(still, 0, 0); };
     still.src = STILL;
+    const files = [LOADER, WASM, DATA];
     let blobs;
     try {
-      blobs = await fetchAll([WASM, DATA]);
-      const [code, bytes] = await Promise.all(blobs.map(unpack));
+      blobs = await fetchAll(files);
+      const [loader, code, bytes] = await Promise.all(blobs.map(unpack));
+      await run(loader);
       compiled = await WebAssembly.compile(code);
       data = bytes;
     } catch (e) {
@@ -137,7 +151,7 @@
     }
     setState('ready');
     if (wanted) start();
-    keep([WASM, DATA], blobs).catch((e) => console.warn('QUIBBERZAP will not play offline:', e));
+    keep(files, blobs).catch((e) => console.warn('QUIBBERZAP will not play offline:', e));
   }
 
   function start() {
