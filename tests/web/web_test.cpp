@@ -264,7 +264,7 @@ TEST_F(Web, ASpoiltPictureShowsItsMessageOnThePage)
     ASSERT_TRUE(site.ok());
     // The package's table of contents in the loader names each file's first byte.
     const std::string loader = site.folder() + "/quibberzap.js.gz";
-    ASSERT_EQ(std::system(("gzip -d \"" + loader + "\"").c_str()), 0);
+    ASSERT_EQ(std::system(("gzip -dk \"" + loader + "\"").c_str()), 0);
     std::ifstream js(site.folder() + "/quibberzap.js");
     std::stringstream text;
     text << js.rdbuf();
