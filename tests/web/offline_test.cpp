@@ -99,10 +99,11 @@ TEST_F(Offline, AFirstVisitToAHostThatDoesNotCompressFetchesAtMostThreeMegabytes
     }
 }
 
-// After a first visit the page reloads and plays with the host gone.
+// After a first visit the page reloads and plays with the host gone; here from a folder of the
+// host's site whose name has spaces, where every address the page and its worker use is relative.
 TEST_F(Offline, TheSecondVisitPlaysWithNoNetwork)
 {
-    Site site(WebZip());
+    Site site(WebZip(), Hosting::SUBFOLDER);
     Browser browser;
     Open(browser, site);
     ASSERT_TRUE(browser.WaitFor(KEEPSECONDS, KEPT, "true")) << "the files were not kept";
@@ -135,9 +136,10 @@ TEST_F(Offline, TheBarTellsTheTruthOnEitherHostAndThePagePlays)
         "return [w.every((x, i) => i === 0 || x >= w[i - 1]),"
         "        w.every((x) => x < full) &&"
         "        parseFloat(document.getElementById('bar').style.width) >= full, w.length]";
-    for (const bool encoded : {false, true}) {
-        SCOPED_TRACE(encoded ? "a host that labels them gzip-encoded" : "a plain host");
-        Site site(WebZip(), encoded);
+    for (const Hosting hosting : {Hosting::PLAIN, Hosting::GZIPENCODED}) {
+        SCOPED_TRACE(hosting == Hosting::PLAIN ? "a plain host"
+                                               : "a host that labels them gzip-encoded");
+        Site site(WebZip(), hosting);
         Browser browser;
         ASSERT_TRUE(browser.ok());
         ASSERT_NE(browser.Do(std::string("cdp Page.addScriptToEvaluateOnNewDocument ") + WIDTHS)

@@ -107,7 +107,7 @@ std::string WebZip()
     return QZ_WEBZIP;
 }
 
-Site::Site(const std::string &zip, bool gzipencoded)
+Site::Site(const std::string &zip, Hosting hosting)
 {
     root = TempDir("qz web ");
     dir = root + "/the game's site";
@@ -117,8 +117,11 @@ Site::Site(const std::string &zip, bool gzipencoded)
     int out = -1;
     std::vector<std::string> argv = {PYTHON, "-u", QZ_SOURCEDIR "/tests/web/serve.py",
                                      root + "/sent.log"};
-    if (gzipencoded) argv.push_back("--gzip-encoded");
-    pid = Spawn(argv, nullptr, &out, root + "/server.log", {}, dir);
+    if (hosting == Hosting::GZIPENCODED) argv.push_back("--gzip-encoded");
+    // In a folder: the host serves the folder above, where its logs are too.
+    if (hosting == Hosting::SUBFOLDER) path = "/the%20game's%20site/";
+    pid = Spawn(argv, nullptr, &out, root + "/server.log", {},
+                hosting == Hosting::SUBFOLDER ? root : dir);
     // It names its port on its first line: "Serving HTTP on 127.0.0.1 port 41234 (...) ...".
     std::string pending;
     const std::string line = ReadLineFrom(out, pending, STARTSECONDS);
