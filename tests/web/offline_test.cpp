@@ -132,7 +132,7 @@ TEST_F(Offline, TheBarTellsTheTruthOnEitherHostAndThePagePlays)
     // Whether it only grew, whether it was full only once the last piece was counted; and how
     // many pieces there were, for the record.
     constexpr const char *VERDICT =
-        "const w = qzWidths, full = 99.999;"
+        "const w = qzWidths, full = 100;"
         "return [w.every((x, i) => i === 0 || x >= w[i - 1]),"
         "        w.every((x) => x < full) &&"
         "        parseFloat(document.getElementById('bar').style.width) >= full, w.length]";

@@ -62,31 +62,39 @@
     setState('failed');
   }
 
-  // How far each byte read of `url` takes it, in bytes as sent: 1 for the packed bytes, the
-  // share of its packed size for an unpacked one, where the host sent it encoded and the browser
+  // What `url` weighs on the bar, its bytes as sent, and how many bytes reading it gives: as
+  // many if they come packed, its unpacked size if the host sent it encoded and the browser
   // decoded it. (Content-Length names the encoded size then, never what is read.)
   function weight(url, first, response) {
     const sizes = PACKED[url];
-    if (!sizes) return { total: Number(response.headers.get('Content-Length') || 0), each: 1 };
+    if (!sizes) {
+      const length = Number(response.headers.get('Content-Length') || 0);
+      return { sent: length, read: length };
+    }
     const packed = first && first[0] === GZIP[0] && first[1] === GZIP[1];
-    return { total: sizes[0], each: packed ? 1 : sizes[0] / sizes[1] };
+    return { sent: sizes[0], read: packed ? sizes[0] : sizes[1] };
   }
 
-  // Fetches every file whole, moving the bar by the bytes that arrived, as sent.
+  // Fetches every file whole, moving the bar by each file's share read, weighed as sent: full
+  // once the last byte is in, and not before.
   async function fetchAll(urls) {
     const responses = await Promise.all(urls.map((url) => fetch(url)));
     for (const r of responses) if (!r.ok) throw new Error(r.url + ': ' + r.status + ' ' + r.statusText);
     const readers = responses.map((r) => r.body.getReader());
     const firsts = await Promise.all(readers.map((reader) => reader.read()));
     const weights = urls.map((url, i) => weight(url, firsts[i].value, responses[i]));
-    const total = weights.reduce((n, w) => n + w.total, 0);
-    let got = 0;
+    const total = weights.reduce((n, w) => n + w.sent, 0);
+    const got = urls.map(() => 0);
+    const show = () => {
+      const done = weights.reduce((n, w, i) => n + (w.read ? w.sent * Math.min(1, got[i] / w.read) : 0), 0);
+      if (total) bar.style.width = (100 * done) / total + '%';
+    };
     return Promise.all(readers.map(async (reader, i) => {
       const parts = [];
       for (let part = firsts[i]; !part.done; part = await reader.read()) {
         parts.push(part.value);
-        got += part.value.length * weights[i].each;
-        if (total) bar.style.width = Math.min(100, (100 * got) / total) + '%';
+        got[i] += part.value.length;
+        show();
       }
       return new Blob(parts);
     }));
