@@ -108,17 +108,23 @@
     return new Response(blob.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
   }
 
-  // On the first visit, the big files this page fetched go straight into the release's cache,
-  // so that the service worker need not fetch them again; then the worker is registered. A new
-  // release's worker waits until this page has all it needs, then takes over (sw.js).
+  // On the first visit, the files this page fetched go straight into the release's cache, so
+  // that the service worker need not fetch them again; then the worker is registered. Its
+  // registration, or null where there is none.
   async function keep(urls, blobs) {
-    if (!('serviceWorker' in navigator) || !RELEASE) return;
+    if (!('serviceWorker' in navigator) || !RELEASE) return null;
     if (!navigator.serviceWorker.controller && self.caches) {
       const cache = await caches.open(RELEASE);
       await Promise.all(urls.map((url, i) => cache.put(new URL(url, location.href).href,
                                                        new Response(blobs[i]))));
     }
-    const registration = await navigator.serviceWorker.register(WORKER);
+    return navigator.serviceWorker.register(WORKER);
+  }
+
+  // A new release's worker waits until a page has all it needs, then takes over (sw.js): this
+  // page has, and looks for one.
+  function update(registration) {
+    if (!registration) return;
     const takeOver = (worker) => {
       const tell = () => { if (worker.state === 'installed') worker.postMessage('take over'); };
       tell();
@@ -146,20 +152,26 @@
     still.onload = () => { if (!game) canvas.getContext('2d').drawImage(still, 0, 0); };
     still.src = STILL;
     const files = [LOADER, WASM, DATA];
-    let blobs;
+    let registration = null;
     try {
-      blobs = await fetchAll(files);
+      const blobs = await fetchAll(files);
+      // Kept while the code compiles: the cache's work is done before a run can start.
+      const kept = keep(files, blobs).catch((e) => {
+        console.warn('QUIBBERZAP will not play offline:', e);
+        return null;
+      });
       const [loader, code, bytes] = await Promise.all(blobs.map(unpack));
       await run(loader);
       compiled = await WebAssembly.compile(code);
       data = bytes;
+      registration = await kept;
     } catch (e) {
       fail(String(e.message || e));
       return;
     }
     setState('ready');
     if (wanted) start();
-    keep(files, blobs).catch((e) => console.warn('QUIBBERZAP will not play offline:', e));
+    update(registration);
   }
 
   function start() {
