@@ -6,6 +6,8 @@ command answers one line on standard output: "ok", a JSON value, or "error: ..."
   key down|up NAME         a key on the keyboard, by its KeyboardEvent.code
   click SELECTOR           a click on the first element matching the CSS selector
   canvas PATH              the canvas's pixels as a PNG file
+  cdp METHOD JSON          a Chrome DevTools Protocol command with its parameters; its result
+  reload                   load the page again
   quit
 
 Started with the user-data folder as its argument; PULSE_SERVER in the environment takes its
@@ -64,6 +66,11 @@ def run(driver, line):
         url = driver.execute_script("return document.getElementById('screen').toDataURL('image/png')")
         with open(rest, 'wb') as f:
             f.write(base64.b64decode(url.split(',', 1)[1]))
+    elif word == 'cdp':
+        method, _, params = rest.partition(' ')
+        return json.dumps(driver.execute_cdp_cmd(method, json.loads(params or '{}')))
+    elif word == 'reload':
+        driver.refresh()
     else:
         raise ValueError('no such command: ' + word)
     return 'ok'

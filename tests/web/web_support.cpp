@@ -107,7 +107,7 @@ std::string WebZip()
     return QZ_WEBZIP;
 }
 
-Site::Site(const std::string &zip)
+Site::Site(const std::string &zip, Hosting hosting)
 {
     root = TempDir("qz web ");
     dir = root + "/the game's site";
@@ -115,8 +115,13 @@ Site::Site(const std::string &zip)
     const std::string unzip = "unzip -q '" + zip + "' -d \"" + dir + "\"";
     if (std::system(unzip.c_str()) != 0) return;
     int out = -1;
-    pid = Spawn({PYTHON, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1"}, nullptr, &out,
-                root + "/server.log", {}, dir);
+    std::vector<std::string> argv = {PYTHON, "-u", QZ_SOURCEDIR "/tests/web/serve.py",
+                                     root + "/sent.log"};
+    if (hosting == Hosting::GZIPENCODED) argv.push_back("--gzip-encoded");
+    // In a folder: the host serves the folder above, where its logs are too.
+    if (hosting == Hosting::SUBFOLDER) path = "/the%20game's%20site/";
+    pid = Spawn(argv, nullptr, &out, root + "/server.log", {},
+                hosting == Hosting::SUBFOLDER ? root : dir);
     // It names its port on its first line: "Serving HTTP on 127.0.0.1 port 41234 (...) ...".
     std::string pending;
     const std::string line = ReadLineFrom(out, pending, STARTSECONDS);
@@ -127,9 +132,24 @@ Site::Site(const std::string &zip)
 
 Site::~Site()
 {
-    Stop(pid);
+    ::Stop(pid);
     std::error_code err;
     fs::remove_all(root, err);
+}
+
+void Site::Stop()
+{
+    ::Stop(pid);
+}
+
+std::vector<Site::Sent> Site::Log() const
+{
+    std::ifstream log(root + "/sent.log");
+    std::vector<Sent> sent;
+    Sent s;
+    while (log >> s.bytes >> s.status >> s.path)
+        sent.push_back(s);
+    return sent;
 }
 
 Pulse::Pulse()

@@ -8,19 +8,32 @@
 #include <string>
 #include <vector>
 
+// How a Site serves the game: as the host's whole site, the packed files labelled
+// Content-Encoding: gzip as some hosts do, or in a folder of the host's site.
+enum class Hosting { PLAIN, GZIPENCODED, SUBFOLDER };
+
 // The zip unpacked into a fresh folder whose path has spaces, served by python3's http.server
-// on a free port of 127.0.0.1. Removed and stopped in the destructor.
+// (tests/web/serve.py, which never compresses) on a free port of 127.0.0.1. Removed and stopped
+// in the destructor.
 class Site
 {
   public:
-    explicit Site(const std::string &zip);
+    explicit Site(const std::string &zip, Hosting hosting = Hosting::PLAIN);
     ~Site();
     bool ok() const { return port > 0; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + path; }
     const std::string &folder() const { return dir; } // the unpacked files
+    void Stop();                                      // the host goes away; the files stay
+    struct Sent {
+        long bytes; // headers and body
+        int status;
+        std::string path; // as asked for, from the site's root: "/index.html"
+    };
+    std::vector<Sent> Log() const; // every response sent so far
 
   private:
     std::string root, dir;
+    std::string path = "/"; // of the game's folder on the host
     int pid = -1, port = 0;
 };
 

@@ -263,6 +263,8 @@ TEST_F(Web, ASpoiltPictureShowsItsMessageOnThePage)
     Site site(WebZip());
     ASSERT_TRUE(site.ok());
     // The package's table of contents in the loader names each file's first byte.
+    const std::string loader = site.folder() + "/quibberzap.js.gz";
+    ASSERT_EQ(std::system(("gzip -dk \"" + loader + "\"").c_str()), 0);
     std::ifstream js(site.folder() + "/quibberzap.js");
     std::stringstream text;
     text << js.rdbuf();
@@ -273,11 +275,15 @@ TEST_F(Web, ASpoiltPictureShowsItsMessageOnThePage)
     ASSERT_NE(start, std::string::npos);
     const long first = std::strtol(all.c_str() + start + 8, nullptr, 10);
     ASSERT_GT(first, 0);
-    std::fstream data(site.folder() + "/quibberzap.data",
-                      std::ios::in | std::ios::out | std::ios::binary);
+    // The package goes packed: unpacked, spoilt and packed again.
+    const std::string packed = site.folder() + "/quibberzap.data.gz";
+    const std::string plain = site.folder() + "/quibberzap.data";
+    ASSERT_EQ(std::system(("gzip -d \"" + packed + "\"").c_str()), 0);
+    std::fstream data(plain, std::ios::in | std::ios::out | std::ios::binary);
     data.seekp(first);
     data.write("XX", 2);
     data.close();
+    ASSERT_EQ(std::system(("gzip -9 \"" + plain + "\"").c_str()), 0);
 
     Browser browser;
     Open(browser, site);
@@ -319,7 +325,7 @@ TEST_F(Web, AFileTheHostDoesNotServeIsNamedOnThePage)
 {
     Site site(WebZip());
     ASSERT_TRUE(site.ok());
-    ASSERT_EQ(std::remove((site.folder() + "/quibberzap.data").c_str()), 0);
+    ASSERT_EQ(std::remove((site.folder() + "/quibberzap.data.gz").c_str()), 0);
     Browser browser;
     ASSERT_TRUE(browser.ok());
     ASSERT_EQ(browser.Do("open " + site.url()), "ok");

@@ -84,8 +84,9 @@ static const char *const sheetnotes[] = {
     "video site, Parley Pager and its contact", "Yarv, ZoomBox 64, SpeedyPuff PC Booster.",
 };
 
-// The sizes the launcher icon is painted at, as the desktop's icon theme wants them.
-constexpr int iconsizes[] = {48, 256};
+// The sizes the launcher icon is painted at: the desktop's icon theme wants 48 and 256, a browser
+// installing the web page 192 and 512.
+constexpr int iconsizes[] = {48, 192, 256, 512};
 
 static bool Save(const std::string &path, BITMAP *bmp)
 {

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the web game and packs it for any static host: a zip whose root holds index.html and
-# everything it loads (the page, the game's code, its data package and a still of the desktop).
+# everything it loads (the page, the game's loader, code and data package packed, a still of the desktop,
+# the app's manifest and icons, and the service worker that keeps them for offline play).
 #
 #   tools/package/web.sh [-n] [zip]
 #
@@ -30,10 +31,21 @@ LIBS="$ALLEGRO;$(tools/package/weblibs.sh | tail -n 1)"
 cross_build "$WEBBUILD" "$ROOT/tools/package/toolchain-emscripten.cmake" QZ_WEBLIBS "$LIBS" \
     -DQZ_DATADIR="$BUILD"
 
-# The folder as the host serves it, then the zip.
+# The folder as the host serves it, then the zip. The game's loader, code and data go packed
+# (gzip -9): a host that does not compress then sends a third of their size; the page unpacks
+# them. The app's
+# icons are the launcher's, painted at the sizes a browser installs. Last, the release is named
+# from all of it (webrelease.sh), for the service worker that keeps it.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp base/web/page/index.html base/web/page/page.css base/web/page/page.js "$stage/"
-cp "$WEBBUILD/quibberzap.js" "$WEBBUILD/quibberzap.wasm" "$WEBBUILD/quibberzap.data" "$stage/"
+cp base/web/page/index.html base/web/page/page.css base/web/page/page.js \
+    base/web/page/manifest.json "$stage/"
+for f in quibberzap.js quibberzap.wasm quibberzap.data; do
+    gzip -9 -n -c "$WEBBUILD/$f" >"$stage/$f.gz"
+done
+for size in 192 512; do
+    cp "$BUILD/icons/quibberzap$size.png" "$stage/icon-$size.png"
+done
 convert "$BUILD/bmp/bgimg2.bmp" -strip "$stage/still.png"
+tools/package/webrelease.sh "$stage" >/dev/null
 cross_zip "$stage" .

@@ -1,10 +1,19 @@
 // The page around the game: fetches it once with a progress bar, starts a run on the player's
 // first gesture (browsers allow sound only after one), passes keys in, and offers another run
-// when one ends, in a fresh instance of the same fetched code and data.
+// when one ends, in a fresh instance of the same fetched code and data. Once loaded, a service
+// worker keeps its files for the next visit, which then plays with no network.
 'use strict';
 (function () {
-  const WASM = 'quibberzap.wasm';
-  const DATA = 'quibberzap.data';
+  // The code and data are sent packed (gzip), so a host that does not compress sends little.
+  const LOADER = 'quibberzap.js.gz'; // the script that defines Quibberzap, which starts a run
+  const WASM = 'quibberzap.wasm.gz';
+  const DATA = 'quibberzap.data.gz';
+  const GZIP = [0x1f, 0x8b]; // the first bytes of a gzip stream
+  // From release.js: the cache this release's files are kept in, and the packed files' sizes
+  // as sent and unpacked, for a bar that tells the truth whatever the host does to them.
+  const RELEASE = self.QZRELEASE;
+  const PACKED = self.QZPACKED || {};
+  const WORKER = 'sw.js';
   const STILL = 'still.png';
   const SCROLLKEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space'];
   // Captions are off at the start of every run, unless the page's address asks for them.
@@ -53,40 +62,116 @@
     setState('failed');
   }
 
-  // Fetches every file whole, moving the bar by the bytes that arrived.
+  // What `url` weighs on the bar, its bytes as sent, and how many bytes reading it gives: as
+  // many if they come packed, its unpacked size if the host sent it encoded and the browser
+  // decoded it. (Content-Length names the encoded size then, never what is read.)
+  function weight(url, first, response) {
+    const sizes = PACKED[url];
+    if (!sizes) {
+      const length = Number(response.headers.get('Content-Length') || 0);
+      return { sent: length, read: length };
+    }
+    const packed = first && first[0] === GZIP[0] && first[1] === GZIP[1];
+    return { sent: sizes[0], read: packed ? sizes[0] : sizes[1] };
+  }
+
+  // Fetches every file whole, moving the bar by each file's share read, weighed as sent: full
+  // once the last byte is in, and not before.
   async function fetchAll(urls) {
     const responses = await Promise.all(urls.map((url) => fetch(url)));
     for (const r of responses) if (!r.ok) throw new Error(r.url + ': ' + r.status + ' ' + r.statusText);
-    const total = responses.reduce((n, r) => n + Number(r.headers.get('Content-Length') || 0), 0);
-    let got = 0;
-    return Promise.all(responses.map(async (r) => {
-      const reader = r.body.getReader();
+    const readers = responses.map((r) => r.body.getReader());
+    const firsts = await Promise.all(readers.map((reader) => reader.read()));
+    const weights = urls.map((url, i) => weight(url, firsts[i].value, responses[i]));
+    const total = weights.reduce((n, w) => n + w.sent, 0);
+    const got = urls.map(() => 0);
+    const show = () => {
+      const done = weights.reduce((n, w, i) => n + (w.read ? w.sent * Math.min(1, got[i] / w.read) : 0), 0);
+      if (total) bar.style.width = (100 * done) / total + '%';
+    };
+    return Promise.all(readers.map(async (reader, i) => {
       const parts = [];
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        parts.push(value);
-        got += value.length;
-        if (total) bar.style.width = Math.min(100, (100 * got) / total) + '%';
+      for (let part = firsts[i]; !part.done; part = await reader.read()) {
+        parts.push(part.value);
+        got[i] += part.value.length;
+        show();
       }
-      return new Blob(parts).arrayBuffer();
+      return new Blob(parts);
     }));
+  }
+
+  // The bytes a file holds: unpacked here if it came packed, as they are if the browser already
+  // decoded them.
+  async function unpack(blob) {
+    const first = new Uint8Array(await blob.slice(0, 2).arrayBuffer());
+    if (first[0] !== GZIP[0] || first[1] !== GZIP[1]) return blob.arrayBuffer();
+    return new Response(blob.stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+
+  // On the first visit, the files this page fetched go straight into the release's cache, so
+  // that the service worker need not fetch them again; then the worker is registered. Its
+  // registration, or null where there is none.
+  async function keep(urls, blobs) {
+    if (!('serviceWorker' in navigator) || !RELEASE) return null;
+    if (!navigator.serviceWorker.controller && self.caches) {
+      const cache = await caches.open(RELEASE);
+      await Promise.all(urls.map((url, i) => cache.put(new URL(url, location.href).href,
+                                                       new Response(blobs[i]))));
+    }
+    return navigator.serviceWorker.register(WORKER);
+  }
+
+  // A new release's worker waits until a page has all it needs, then takes over (sw.js): this
+  // page has, and looks for one.
+  function update(registration) {
+    if (!registration) return;
+    const takeOver = (worker) => {
+      const tell = () => { if (worker.state === 'installed') worker.postMessage('take over'); };
+      tell();
+      worker.addEventListener('statechange', tell);
+    };
+    if (registration.installing || registration.waiting)
+      takeOver(registration.installing || registration.waiting);
+    registration.addEventListener('updatefound', () => takeOver(registration.installing));
+    registration.update().catch(() => {}); // offline, the kept release goes on
+  }
+
+  // Runs the game's loader as the script it is, which defines Quibberzap.
+  function run(bytes) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
+      script.onload = () => { URL.revokeObjectURL(script.src); resolve(); };
+      script.onerror = () => reject(new Error(LOADER + ': it does not run'));
+      document.head.appendChild(script);
+    });
   }
 
   async function load() {
     const still = new Image();
     still.onload = () => { if (!game) canvas.getContext('2d').drawImage(still, 0, 0); };
     still.src = STILL;
+    const files = [LOADER, WASM, DATA];
+    let registration = null;
     try {
-      const [code, bytes] = await fetchAll([WASM, DATA]);
+      const blobs = await fetchAll(files);
+      // Kept while the code compiles: the cache's work is done before a run can start.
+      const kept = keep(files, blobs).catch((e) => {
+        console.warn('QUIBBERZAP will not play offline:', e);
+        return null;
+      });
+      const [loader, code, bytes] = await Promise.all(blobs.map(unpack));
+      await run(loader);
       compiled = await WebAssembly.compile(code);
       data = bytes;
+      registration = await kept;
     } catch (e) {
       fail(String(e.message || e));
       return;
     }
     setState('ready');
     if (wanted) start();
+    update(registration);
   }
 
   function start() {
