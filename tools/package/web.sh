@@ -34,6 +34,7 @@ cross_build "$WEBBUILD" "$ROOT/tools/package/toolchain-emscripten.cmake" QZ_WEBL
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cp base/web/page/index.html base/web/page/page.css base/web/page/page.js "$stage/"
+cp base/web/page/layout.css base/web/page/layout.js base/web/page/touch.js base/web/page/pad.js "$stage/"
 cp "$WEBBUILD/quibberzap.js" "$WEBBUILD/quibberzap.wasm" "$WEBBUILD/quibberzap.data" "$stage/"
 convert "$BUILD/bmp/bgimg2.bmp" -strip "$stage/still.png"
 cross_zip "$stage" .
