@@ -92,6 +92,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebKey(const char *code, int down)
     return 1;
 }
 
+// Whether the game sees the key held now: 1 or 0, -1 before the keyboard is installed. Read by
+// the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyHeld(const char *code)
+{
+    const WebKeyName *k = Find(code);
+    if (!k || !keyboard_driver) return -1;
+    return key[k->scancode] ? 1 : 0;
+}
+
 void WebKeysSeen()
 {
     for (int scancode = 0; scancode < KEY_MAX; scancode++) {

@@ -9,9 +9,10 @@ command answers one line on standard output: "ok", a JSON value, or "error: ..."
   shot PATH                the page as it shows, as a PNG file
   phone W H                from now on a phone's screen of W x H CSS px (3 pixels to one) with
                            a touch screen
-  touch TYPE [ID@AT ...]   one touch event, TYPE start, move, end or cancel, with the fingers
-                           on the screen (ID a number; AT "x,y" in CSS px or a CSS selector,
-                           whose element's middle is touched); end and cancel name none
+  touch TYPE [ID@AT ...]   one touch event, TYPE start, move, end or cancel: start and move
+                           name every finger on the screen (ID a number; AT "x,y" in CSS px
+                           or a CSS selector, whose element's middle is touched), end the one
+                           finger that lifts or none for all
   inject JS                run JS in every page opened from now on, before its own scripts
   quit
 
@@ -33,7 +34,7 @@ FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-
          '--window-size=1024,768', '--hide-scrollbars']
 KEYS = {'ArrowUp': Keys.UP, 'ArrowDown': Keys.DOWN, 'ArrowLeft': Keys.LEFT,
         'ArrowRight': Keys.RIGHT, 'Space': Keys.SPACE, 'Escape': Keys.ESCAPE,
-        'Enter': Keys.ENTER}
+        'Enter': Keys.RETURN}
 
 
 def start(userdata):

@@ -8,7 +8,7 @@
   const DATA = 'quibberzap.data';
   const STILL = 'still.png';
   const SCROLLKEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space'];
-  const AGAINKEYS = ['Space', 'Enter']; // after a run, these play again as the button does
+  const AGAINKEYS = ['Space', 'Enter', 'NumpadEnter']; // after a run, these play again
   // Captions are off at the start of the first run, unless the page's address asks for them;
   // later runs start as the last one left them.
   const CAPTIONSATSTART = new URLSearchParams(location.search).get('cc') === '1';
