@@ -78,7 +78,7 @@ Box VideoBox(Browser &browser)
 }
 
 // Every touch control and page button shows, a finger's size at least, off the video picture.
-void ExpectControlsBesideTheVideo(Browser &browser, const char *layout)
+void ExpectControlsOffTheVideo(Browser &browser, const char *layout)
 {
     const Box video = VideoBox(browser);
     std::vector<const char *> all(std::begin(TOUCHKEYS), std::end(TOUCHKEYS));
@@ -150,6 +150,13 @@ class Hand : public ::testing::Test
         ASSERT_TRUE(prompt) << "no title prompt";
     }
 
+    // One finger down on the element's middle and up again.
+    void TapOn(Browser &browser, const std::string &selector)
+    {
+        ASSERT_EQ(browser.Do("touch start 0@" + selector), "ok");
+        ASSERT_EQ(browser.Do("touch end"), "ok");
+    }
+
     void EndRun(Browser &browser)
     {
         browser.Tap("Escape");
@@ -159,40 +166,41 @@ class Hand : public ::testing::Test
 
 } // namespace
 
-// A phone held sideways: the pad and Go in the bars beside the picture, a tap starts the run, Go
-// the race, two fingers steer up and right at once; Zoom fills the screen's height with the
-// video picture and back; no gesture scrolls or zooms the page; a tap plays again.
+// A phone held sideways: the page's buttons answer taps (Zoom fills the screen's height with
+// the video picture and back, CC, full screen) without starting a run; a tap on the picture
+// starts one, Go the race, two fingers steer up and right at once; no gesture scrolls or zooms
+// the page; a tap on the picture or on "Play again" plays again.
 TEST_F(Hand, APhoneHeldSidewaysPlaysByTouch)
 {
+    const std::string cc = "return document.getElementById('cc').getAttribute('aria-pressed')";
+    const std::string full = "return !!document.fullscreenElement";
     Site site(WebZip());
     Browser browser;
     Open(browser, site, 844, 390);
     EXPECT_EQ(browser.Eval("return document.getElementById('prompt').textContent"),
               "\"Tap to play\"");
-    ExpectControlsBesideTheVideo(browser, "sideways");
+
     const Box canvas = BoxOf(browser, "#screen");
-    EXPECT_LE(BoxOf(browser, "#touchpad").right(), canvas.x)
-        << "the pad is not left of the picture";
-    EXPECT_GE(BoxOf(browser, "#touchgo").x, canvas.right()) << "Go is not right of the picture";
-
-    // Zoom, tapped: the video picture from the top of the screen to its foot; tapped again, the
-    // whole desktop.
     const double screenh = std::atof(browser.Eval("return innerHeight").c_str());
-    ASSERT_EQ(browser.Do("touch start 0@#zoom"), "ok");
-    ASSERT_EQ(browser.Do("touch end"), "ok");
-    Box video = VideoBox(browser);
-    EXPECT_NEAR(video.y, 0, 1) << video;
-    EXPECT_NEAR(video.h, screenh, 1) << video;
-    ExpectControlsBesideTheVideo(browser, "sideways, zoomed");
-    ASSERT_EQ(browser.Do("touch start 0@#zoom"), "ok");
-    ASSERT_EQ(browser.Do("touch end"), "ok");
+    TapOn(browser, "#zoom");
+    const Box video = VideoBox(browser);
+    EXPECT_NEAR(video.y, 0, 1) << "zoomed, the video picture is not at the top: " << video;
+    EXPECT_NEAR(video.h, screenh, 1) << "zoomed, the video picture is not full height: " << video;
+    TapOn(browser, "#zoom");
     const Box whole = BoxOf(browser, "#screen");
-    EXPECT_NEAR(whole.h, screenh, 1) << whole;
-    EXPECT_NEAR(whole.x, canvas.x, 1) << whole;
-    EXPECT_EQ(browser.State(), READY) << "Zoom started the run";
+    EXPECT_NEAR(whole.x, canvas.x, 1) << "zoomed out, not the whole desktop: " << whole;
+    EXPECT_NEAR(whole.h, canvas.h, 1) << "zoomed out, not the whole desktop: " << whole;
+    TapOn(browser, "#cc");
+    EXPECT_EQ(browser.Eval(cc), "\"true\"") << "a tap on CC";
+    TapOn(browser, "#cc");
+    EXPECT_EQ(browser.Eval(cc), "\"false\"") << "a second tap on CC";
+    TapOn(browser, "#fullscreen");
+    EXPECT_TRUE(browser.WaitFor(KEYSECONDS, full, "true")) << "a tap on Full screen";
+    TapOn(browser, "#fullscreen");
+    EXPECT_TRUE(browser.WaitFor(KEYSECONDS, full, "false")) << "a second tap on Full screen";
+    EXPECT_EQ(browser.State(), READY) << "a page button started the run";
 
-    ASSERT_EQ(browser.Do("touch start 0@#screen"), "ok");
-    ASSERT_EQ(browser.Do("touch end"), "ok");
+    TapOn(browser, "#screen");
     EXPECT_EQ(browser.State(), RUNNING) << "a tap did not start the run";
     WaitForTitlePrompt(browser);
     ASSERT_EQ(browser.Do("touch start 0@[data-key=Space]"), "ok");
@@ -219,27 +227,72 @@ TEST_F(Hand, APhoneHeldSidewaysPlaysByTouch)
     EXPECT_EQ(browser.Eval(STILLPAGE), "true") << "the page scrolled or zoomed";
 
     EndRun(browser);
-    ASSERT_EQ(browser.Do("touch start 0@#screen"), "ok");
-    ASSERT_EQ(browser.Do("touch end"), "ok");
+    TapOn(browser, "#screen");
     EXPECT_EQ(browser.State(), RUNNING) << "a tap on the picture did not play again";
+    EndRun(browser);
+    TapOn(browser, "#again");
+    EXPECT_EQ(browser.State(), RUNNING) << "a tap on Play again did not play again";
     EndRun(browser);
 }
 
-// A phone held upright: the controls under the picture. Each finger holds the key under it, one
-// sliding takes the key with it, and a cancelled touch or the page losing sight lets go of all.
+// Where the controls go on a phone held sideways or upright and on a 4:3 tablet, the picture
+// whole or zoomed: a finger's size each, never over the video picture, and beside it in the
+// black bars, under it, or over the desktop part of the picture where there is no room.
+TEST_F(Hand, TheControlsKeepOffTheVideoPictureOnEveryScreen)
+{
+    enum Where { SIDES, BELOW, OVER };
+    struct Screen {
+        const char *name;
+        int w, h;
+        Where where;
+    };
+    const Screen screens[] = {
+        {"a phone sideways", 844, 390, SIDES},
+        {"a phone upright", 390, 844, BELOW},
+        {"a tablet", 1024, 768, OVER},
+    };
+    Site site(WebZip());
+    Browser browser;
+    for (const Screen &s : screens) {
+        Open(browser, site, s.w, s.h);
+        for (const bool zoom : {false, true}) {
+            const std::string name = std::string(s.name) + (zoom ? ", zoomed" : "");
+            if (zoom) {
+                if (BoxOf(browser, "#zoom").w == 0) continue; // the picture is large enough
+                TapOn(browser, "#zoom");
+            }
+            ExpectControlsOffTheVideo(browser, name.c_str());
+            const Box canvas = BoxOf(browser, "#screen");
+            const Box pad = BoxOf(browser, "#touchpad"), go = BoxOf(browser, "#touchgo");
+            if (s.where == SIDES) {
+                EXPECT_LE(pad.right(), VideoBox(browser).x) << name << ": the pad " << pad;
+                EXPECT_GE(go.x, VideoBox(browser).right()) << name << ": Go " << go;
+                if (!zoom) {
+                    EXPECT_LE(pad.right(), canvas.x) << name << ": the pad is not in the bar";
+                    EXPECT_GE(go.x, canvas.right()) << name << ": Go is not in the bar";
+                }
+            } else if (s.where == BELOW && !zoom) {
+                EXPECT_GE(pad.y, canvas.bottom()) << name << ": the pad " << pad;
+                EXPECT_GE(go.y, canvas.bottom()) << name << ": Go " << go;
+            } else if (s.where == OVER) {
+                for (const Box &b : {pad, go})
+                    EXPECT_TRUE(b.x >= canvas.x && b.right() <= canvas.right() && b.y >= canvas.y &&
+                                b.bottom() <= canvas.bottom())
+                        << name << ": " << b << " not over the picture " << canvas;
+            }
+        }
+    }
+}
+
+// Each finger holds the key under it, one sliding takes the key with it, and a lifted or
+// cancelled touch, or the page losing sight, lets go.
 TEST_F(Hand, FingersHoldSlideAndLetGoOfTheirKeys)
 {
     const std::string held = HeldJs({"ArrowUp", "ArrowDown", "ArrowLeft", "Space"});
     Site site(WebZip());
     Browser browser;
     Open(browser, site, 390, 844);
-    ExpectControlsBesideTheVideo(browser, "upright");
-    const Box canvas = BoxOf(browser, "#screen");
-    EXPECT_GE(BoxOf(browser, "#touchpad").y, canvas.bottom()) << "the pad is not under the picture";
-    EXPECT_GE(BoxOf(browser, "#touchgo").y, canvas.bottom()) << "Go is not under the picture";
-
-    ASSERT_EQ(browser.Do("touch start 0@#screen"), "ok");
-    ASSERT_EQ(browser.Do("touch end"), "ok");
+    TapOn(browser, "#screen");
     ASSERT_EQ(browser.State(), RUNNING);
     ASSERT_TRUE(browser.WaitFor(KEYSECONDS, held, "\"0000\""));
 
@@ -385,8 +438,7 @@ TEST_F(Hand, PressesShorterThanATickReachTheGame)
     Site site(WebZip());
     Browser browser;
     Open(browser, site, 844, 390);
-    ASSERT_EQ(browser.Do("touch start 0@#screen"), "ok");
-    ASSERT_EQ(browser.Do("touch end"), "ok");
+    TapOn(browser, "#screen");
     ASSERT_EQ(browser.State(), RUNNING);
     ASSERT_TRUE(browser.WaitFor(KEYSECONDS, HeldJs({"KeyC"}), "\"0\""));
 
