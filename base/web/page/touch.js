@@ -27,9 +27,9 @@
     return document.elementFromPoint(t.clientX, t.clientY);
   }
 
+  // The touch control at `el`, or null.
   function keyOf(el) {
-    const control = el && el.closest('[data-key]');
-    return control ? control : null;
+    return (el && el.closest('[data-key]')) || null;
   }
 
   function running() {
