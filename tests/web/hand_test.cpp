@@ -324,8 +324,9 @@ TEST_F(Hand, FingersHoldSlideAndLetGoOfTheirKeys)
     EndRun(browser);
 }
 
-// A desktop page: no touch controls, the legend of the keys under the picture, gone in full
-// screen. Between runs Space and Enter play again, and the player's CC choice holds for each.
+// A desktop page: no touch controls until a finger touches it, the legend of the keys under the
+// picture, gone in full screen. Between runs Space and Enter play again, and the player's CC
+// choice holds for each run.
 TEST_F(Hand, ADesktopPagePlaysAgainByKeyWithTheCaptionsAsChosen)
 {
     constexpr double CLIPSECONDS = 7; // the first clip's caption shows from the start to its end
@@ -369,6 +370,13 @@ TEST_F(Hand, ADesktopPagePlaysAgainByKeyWithTheCaptionsAsChosen)
     EndRun(browser);
     browser.Tap("KeyA");
     EXPECT_EQ(browser.State(), OVER) << "a key other than Space or Enter played again";
+
+    // A touch screen on a desktop: the first finger brings the controls.
+    TapOn(browser, "#screen");
+    EXPECT_EQ(browser.State(), RUNNING) << "a tap on the picture did not play again";
+    for (const char *sel : TOUCHKEYS)
+        EXPECT_GE(BoxOf(browser, sel).w, MINSIDE) << sel << " not shown after a touch";
+    EndRun(browser);
 }
 
 // A pad plugged in during a run steers with the d-pad and the stick and presses Space; unplugged
