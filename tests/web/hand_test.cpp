@@ -210,14 +210,16 @@ TEST_F(Hand, APhoneHeldSidewaysPlaysByTouch)
 
     Picture player = Own(load_bitmap((RunDir() + "/bmp/player.bmp").c_str(), nullptr));
     ASSERT_TRUE(player);
+    // Two fingers down together and up at once: a step or two up and right, which the craft
+    // keeps until the obstacles of the first seconds have passed it by.
     ASSERT_EQ(browser.Do("touch start 0@[data-key=ArrowUp] 1@[data-key=ArrowRight]"), "ok");
+    ASSERT_EQ(browser.Do("touch end"), "ok");
     int x = 0, y = 0;
     Picture moved = Own(browser.WaitForCanvas(PLAYSECONDS, [&](BITMAP *shot) {
         return FindCraft(shot, player.get(), &x, &y) && x > STARTX && y < STARTY;
     }));
-    EXPECT_EQ(browser.Do("shot web_phone.png"), "ok");
-    ASSERT_EQ(browser.Do("touch end"), "ok");
     EXPECT_TRUE(moved) << "Up and Right together did not take the craft up and right";
+    EXPECT_EQ(browser.Do("shot web_phone.png"), "ok");
 
     // A pinch and a double tap on the picture.
     for (const char *touch :
