@@ -25,3 +25,7 @@ void WebSoundInit();
 // The rest of the page's work that is due while the program rests (the sound layer's music
 // stream). Called by the timer driver before each sleep, never from a timer or key callback.
 void WebRestWork();
+
+// A logic tick has run since the page's last key events: releases that came before any tick saw
+// their press go through now. Called by the timer driver as a rest begins.
+void WebKeysSeen();

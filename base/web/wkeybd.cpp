@@ -1,5 +1,5 @@
 // The keyboard driver: the page's key events, by the key's place on the keyboard, become
-// Allegro's key presses and releases.
+// Allegro's key presses and releases, each press held until a logic tick has seen it.
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 
@@ -51,6 +51,11 @@ constexpr WebKeyName keys[] = {
 // clang-format on
 static_assert(std::size(keys) == 14 + 26 + 10, "the named keys, the letters and the digits");
 
+// The game reads held keys at its ticks only: a key pressed and released between two of them
+// would never be seen, so its release waits for the next tick.
+bool unseen[KEY_MAX];  // pressed since the last tick
+bool holding[KEY_MAX]; // released before any tick saw the press: let go after the next one
+
 const WebKeyName *Find(const char *code)
 {
     for (const WebKeyName &k : keys)
@@ -74,11 +79,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebKey(const char *code, int down)
 {
     const WebKeyName *k = Find(code);
     if (!k || !keyboard_driver) return 0;
-    if (down)
-        _handle_key_press(k->ascii, k->scancode);
-    else
-        _handle_key_release(k->scancode);
+    const int scancode = k->scancode;
+    if (down) {
+        unseen[scancode] = true;
+        holding[scancode] = false;
+        _handle_key_press(k->ascii, scancode);
+    } else if (unseen[scancode]) {
+        holding[scancode] = true;
+    } else {
+        _handle_key_release(scancode);
+    }
     return 1;
+}
+
+// Whether the game sees the key held now: 1 or 0, -1 before the keyboard is installed. Read by
+// the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyHeld(const char *code)
+{
+    const WebKeyName *k = Find(code);
+    if (!k || !keyboard_driver) return -1;
+    return key[k->scancode] ? 1 : 0;
+}
+
+void WebKeysSeen()
+{
+    for (int scancode = 0; scancode < KEY_MAX; scancode++) {
+        unseen[scancode] = false;
+        if (!holding[scancode]) continue;
+        holding[scancode] = false;
+        if (keyboard_driver) _handle_key_release(scancode);
+    }
 }
 
 // clang-format off

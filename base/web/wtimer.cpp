@@ -9,6 +9,7 @@
 
 #include <emscripten.h>
 
+#include "base/loop.h"
 #include "base/web/web.h"
 
 namespace
@@ -23,6 +24,7 @@ double counted = -1;  // page time (ms) up to which the timers have run; -1 befo
 double total = 0;     // page time (ms) the timers have run in all
 bool hidden = false;  // the page was hidden at the last look
 long hiddenrests = 0; // rests taken while the page was hidden, for the tests to wait on
+bool ticked = false;  // the last rest ended with logic ticks due: the loop has run them since
 
 int Init()
 {
@@ -70,14 +72,18 @@ void Advance()
     _handle_timer_tick(units);
 }
 
+// The page's key events come in during the sleep; the loop runs the ticks that are due when the
+// rest ends, so by the next rest those ticks have seen the keys.
 void Rest(unsigned ms, void (*callback)())
 {
+    if (ticked) WebKeysSeen();
     Advance();
     if (hidden) hiddenrests++;
     WebPresent();
     WebRestWork();
     emscripten_sleep(ms);
     Advance();
+    ticked = ticks.load() > 0;
     if (callback) callback();
 }
 

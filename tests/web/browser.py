@@ -8,6 +8,14 @@ command answers one line on standard output: "ok", a JSON value, or "error: ..."
   canvas PATH              the canvas's pixels as a PNG file
   cdp METHOD JSON          a Chrome DevTools Protocol command with its parameters; its result
   reload                   load the page again
+  shot PATH                the page as it shows, as a PNG file
+  phone W H                from now on a phone's screen of W x H CSS px (3 pixels to one) with
+                           a touch screen
+  touch TYPE [ID@AT ...]   one touch event, TYPE start, move, end or cancel: start and move
+                           name every finger on the screen (ID a number; AT "x,y" in CSS px
+                           or a CSS selector, whose element's middle is touched), end the one
+                           finger that lifts or none for all
+  inject JS                run JS in every page opened from now on, before its own scripts
   quit
 
 Started with the user-data folder as its argument; PULSE_SERVER in the environment takes its
@@ -28,7 +36,7 @@ FLAGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-
          '--window-size=1024,768', '--hide-scrollbars']
 KEYS = {'ArrowUp': Keys.UP, 'ArrowDown': Keys.DOWN, 'ArrowLeft': Keys.LEFT,
         'ArrowRight': Keys.RIGHT, 'Space': Keys.SPACE, 'Escape': Keys.ESCAPE,
-        'Enter': Keys.ENTER}
+        'Enter': Keys.RETURN}
 
 
 def start(userdata):
@@ -47,6 +55,16 @@ def keyname(code):
     if code.startswith('Key') and len(code) == 4:
         return code[3].lower()
     raise ValueError('no such key: ' + code)
+
+
+def touchpoint(driver, item):
+    ident, _, at = item.partition('@')
+    x, comma, y = at.partition(',')
+    if comma and x.replace('.', '').isdigit():
+        return {'id': int(ident), 'x': float(x), 'y': float(y)}
+    r = driver.execute_script('const r = document.querySelector(arguments[0]).getBoundingClientRect();'
+                              'return [r.left + r.width / 2, r.top + r.height / 2]', at)
+    return {'id': int(ident), 'x': r[0], 'y': r[1]}
 
 
 def run(driver, line):
@@ -71,6 +89,23 @@ def run(driver, line):
         return json.dumps(driver.execute_cdp_cmd(method, json.loads(params or '{}')))
     elif word == 'reload':
         driver.refresh()
+    elif word == 'shot':
+        shot = driver.execute_cdp_cmd('Page.captureScreenshot', {'format': 'png'})
+        with open(rest, 'wb') as f:
+            f.write(base64.b64decode(shot['data']))
+    elif word == 'phone':
+        width, height = (int(n) for n in rest.split())
+        driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': 3, 'mobile': True})
+        driver.execute_cdp_cmd('Emulation.setTouchEmulationEnabled',
+                               {'enabled': True, 'maxTouchPoints': 5})
+    elif word == 'touch':
+        kind, *points = rest.split(' ')
+        driver.execute_cdp_cmd('Input.dispatchTouchEvent', {
+            'type': 'touch' + kind.capitalize(),
+            'touchPoints': [touchpoint(driver, p) for p in points]})
+    elif word == 'inject':
+        driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': rest})
     else:
         raise ValueError('no such command: ' + word)
     return 'ok'

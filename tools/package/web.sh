@@ -40,6 +40,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cp base/web/page/index.html base/web/page/page.css base/web/page/page.js \
     base/web/page/manifest.json "$stage/"
+cp base/web/page/layout.css base/web/page/layout.js base/web/page/touch.js base/web/page/pad.js "$stage/"
 for f in quibberzap.js quibberzap.wasm quibberzap.data; do
     gzip -9 -n -c "$WEBBUILD/$f" >"$stage/$f.gz"
 done

@@ -1,7 +1,8 @@
 // The page around the game: fetches it once with a progress bar, starts a run on the player's
-// first gesture (browsers allow sound only after one), passes keys in, and offers another run
-// when one ends, in a fresh instance of the same fetched code and data. Once loaded, a service
-// worker keeps its files for the next visit, which then plays with no network.
+// first gesture (browsers allow sound only after one), passes keys in (the keyboard's, and those
+// of the touch controls and the gamepad), and offers another run when one ends, in a fresh
+// instance of the same fetched code and data. Once loaded, a service worker keeps its files for
+// the next visit, which then plays with no network.
 'use strict';
 (function () {
   // The code and data are sent packed (gzip), so a host that does not compress sends little.
@@ -16,7 +17,9 @@
   const WORKER = 'sw.js';
   const STILL = 'still.png';
   const SCROLLKEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Space'];
-  // Captions are off at the start of every run, unless the page's address asks for them.
+  const AGAINKEYS = ['Space', 'Enter', 'NumpadEnter']; // after a run, these play again
+  // Captions are off at the start of the first run, unless the page's address asks for them;
+  // later runs start as the last one left them.
   const CAPTIONSATSTART = new URLSearchParams(location.search).get('cc') === '1';
   const CAPTIONSOFF = 0, CAPTIONSON = 1, CAPTIONSTOGGLE = 2, CAPTIONSASK = 3; // for WebCaptions
   const CAPTIONSLOOKMS = 250; // how often the CC button looks whether C turned them
@@ -31,7 +34,10 @@
   let data = null; // its pictures and sounds, fetched once
   let game = null; // the running instance, once it has started
   let wanted = false; // the player asked to play before loading was done
-  let captionsnext = CAPTIONSATSTART; // captions for the next run's start: CC before it turns them
+  let captionsnext = CAPTIONSATSTART; // captions for the next run's start: as CC shows them
+  // Who holds each key down: the keyboard, a finger, a gamepad ('keys', 'touch', 'pad0', ...).
+  // The game hears a key go down with its first holder and up with its last.
+  const holders = new Map(); // KeyboardEvent.code -> Set of sources
 
   // Emscripten's OpenAL opens a Web Audio context for every run and never closes it, and a
   // browser lets a page keep only a few: the page notes those a run opens and closes them when
@@ -181,6 +187,7 @@
     setState('running');
     game = null;
     audio.length = 0;
+    holders.clear();
     Quibberzap({
       canvas: canvas,
       instantiateWasm(imports, receive) {
@@ -191,7 +198,6 @@
       // Before the game's first tick, so a caption shows from the first clip on.
       onRuntimeInitialized() {
         showCaptions(this._WebCaptions(captionsnext ? CAPTIONSON : CAPTIONSOFF));
-        captionsnext = CAPTIONSATSTART;
       },
       qzFailure: fail,
       onExit(code) {
@@ -207,6 +213,7 @@
   }
 
   function showCaptions(on) {
+    captionsnext = !!on;
     cc.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 
@@ -215,7 +222,7 @@
   // turns them for the start of the next.
   function captions(ask) {
     if (game && document.body.dataset.state === 'running') showCaptions(game._WebCaptions(ask));
-    else if (ask === CAPTIONSTOGGLE) showCaptions(captionsnext = !captionsnext);
+    else if (ask === CAPTIONSTOGGLE) showCaptions(!captionsnext);
   }
 
   // The whole page goes full screen, not the canvas alone, so that its buttons stay at hand
@@ -225,16 +232,35 @@
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
   }
 
-
   function key(e, down) {
     if (SCROLLKEYS.includes(e.code)) e.preventDefault();
     if (down && e.code === 'KeyF' && !e.repeat) { toggleFullscreen(); return; }
+    if (down && e.repeat) return;
+    if (press('keys', e.code, down)) e.preventDefault();
+  }
+
+  // A key of `source` went down or up; true when the game took it. Before a run any key starts
+  // one, after a run Space and Enter start the next.
+  function press(source, code, down) {
     const state = document.body.dataset.state;
     if (state !== 'running') {
-      if (down && !e.repeat && (state === 'ready' || state === 'loading')) start();
-      return;
+      if (!down) return false;
+      if (state === 'ready' || state === 'loading' || (state === 'over' && AGAINKEYS.includes(code))) {
+        start();
+      }
+      return false;
     }
-    if (game && passKey(e.code, down)) e.preventDefault();
+    let held = holders.get(code);
+    if (!held) holders.set(code, held = new Set());
+    if (down === held.has(source)) return false;
+    if (down) held.add(source); else held.delete(source);
+    if (held.size !== (down ? 1 : 0) || !game) return false;
+    return passKey(code, down);
+  }
+
+  // Lets go of every key `source` holds: its finger, pad or window went away.
+  function releaseAll(source) {
+    for (const [code, held] of holders) if (held.has(source)) press(source, code, false);
   }
 
   // The game sleeps between its frames; ccall would wait for it to wake, so the name is passed
@@ -250,14 +276,19 @@
 
   document.addEventListener('keydown', (e) => key(e, true));
   document.addEventListener('keyup', (e) => key(e, false));
+  // A browser tells of no key let go while it looks elsewhere.
+  window.addEventListener('blur', () => releaseAll('keys'));
+  document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll('keys'); });
   cover.addEventListener('click', () => {
     const state = document.body.dataset.state;
-    if (state === 'ready' || state === 'loading') start();
+    if (state === 'ready' || state === 'loading' || state === 'over') start();
   });
   document.getElementById('again').addEventListener('click', (e) => { e.stopPropagation(); start(); });
   cc.addEventListener('click', (e) => { e.currentTarget.blur(); captions(CAPTIONSTOGGLE); });
   setInterval(() => captions(CAPTIONSASK), CAPTIONSLOOKMS);
   showCaptions(captionsnext);
   document.getElementById('fullscreen').addEventListener('click', (e) => { e.currentTarget.blur(); toggleFullscreen(); });
+  // For the touch controls and the gamepad.
+  window.qzPage = { press: press, releaseAll: releaseAll, start: start, toggleFullscreen: toggleFullscreen };
   load();
 })();
