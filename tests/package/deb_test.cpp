@@ -11,19 +11,6 @@
 namespace
 {
 
-// A shell command's standard output; "" when it fails.
-std::string Output(const std::string &cmd)
-{
-    std::string out;
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    return pclose(p) == 0 ? out : "";
-}
-
 bool Has(const std::string &text, const std::string &part)
 {
     return text.find(part) != std::string::npos;
@@ -48,8 +35,9 @@ class Deb : public ::testing::Test
     {
         char tmpl[] = "/tmp/qzdebXXXXXX";
         dir = mkdtemp(tmpl);
-        Output("cd " QZ_BUILDDIR " && cpack -G DEB -B " + dir + " > " + dir + "/cpack.log 2>&1");
-        deb = Output("ls " + dir + "/quibberzap_*_amd64.deb");
+        CommandOutput("cd " QZ_BUILDDIR " && cpack -G DEB -B " + dir + " > " + dir +
+                      "/cpack.log 2>&1");
+        deb = CommandOutput("ls " + dir + "/quibberzap_*_amd64.deb");
         if (!deb.empty()) deb.pop_back(); // the newline
         ASSERT_FALSE(deb.empty()) << ReadBytes(dir + "/cpack.log");
         ASSERT_EQ(std::system(("dpkg-deb -x " + deb + " " + dir + "/root").c_str()), 0);
@@ -65,9 +53,9 @@ TEST_F(Deb, HoldsTheGameItsFilesTheLauncherTheMenuEntryAndTheIcons)
 {
     // The game, stripped, and the 53 files it loads.
     EXPECT_TRUE(
-        Has(Output("file -L " + root + "/usr/libexec/quibberzap/quibberzap"), ", stripped"));
-    EXPECT_EQ(Output("ls " + root + "/usr/share/quibberzap/bmp | wc -l"), "14\n");
-    EXPECT_EQ(Output("ls " + root + "/usr/share/quibberzap/sound | wc -l"), "39\n");
+        Has(CommandOutput("file -L " + root + "/usr/libexec/quibberzap/quibberzap"), ", stripped"));
+    EXPECT_EQ(CommandOutput("ls " + root + "/usr/share/quibberzap/bmp | wc -l"), "14\n");
+    EXPECT_EQ(CommandOutput("ls " + root + "/usr/share/quibberzap/sound | wc -l"), "39\n");
     EXPECT_EQ(ReadBytes(root + "/usr/share/quibberzap/bmp/bgimg2.bmp"),
               ReadBytes("bmp/bgimg2.bmp"));
 
@@ -75,7 +63,7 @@ TEST_F(Deb, HoldsTheGameItsFilesTheLauncherTheMenuEntryAndTheIcons)
     const std::string launcher = ReadBytes(root + "/usr/bin/quibberzap");
     EXPECT_TRUE(Has(launcher, "../share/quibberzap")) << launcher;
     EXPECT_TRUE(Has(launcher, "exec ")) << launcher;
-    EXPECT_EQ(Output("readlink " + root + "/usr/games/quibberzap"), "../bin/quibberzap\n");
+    EXPECT_EQ(CommandOutput("readlink " + root + "/usr/games/quibberzap"), "../bin/quibberzap\n");
 
     const std::string entry = ReadBytes(root + "/usr/share/applications/quibberzap.desktop");
     for (const char *line : {"Name=QUIBBERZAP", "Exec=quibberzap", "Icon=quibberzap",
@@ -93,14 +81,14 @@ TEST_F(Deb, HoldsTheGameItsFilesTheLauncherTheMenuEntryAndTheIcons)
 
 TEST_F(Deb, DependsOnTheLibrariesTheGameLinksAndLintianFindsNoError)
 {
-    const std::string depends = Output("dpkg-deb -f " + deb + " Depends");
+    const std::string depends = CommandOutput("dpkg-deb -f " + deb + " Depends");
     for (const char *lib : {"liballegro4.4", "libopenal1", "libsndfile1", "libopenmpt0"})
         EXPECT_TRUE(Has(depends, lib)) << depends;
     const std::string name = deb.substr(deb.rfind('/') + 1);
     EXPECT_EQ(name.rfind("quibberzap_", 0), 0u);
     EXPECT_EQ(name.substr(name.size() - 10), "_amd64.deb");
 
-    if (Output("command -v lintian").empty()) GTEST_SKIP() << "lintian is not installed";
+    if (CommandOutput("command -v lintian").empty()) GTEST_SKIP() << "lintian is not installed";
     const int verdict =
         std::system(("lintian --fail-on error " + deb + " > " + dir + "/lintian.log 2>&1").c_str());
     EXPECT_EQ(verdict, 0) << ReadBytes(dir + "/lintian.log");

@@ -1,6 +1,7 @@
 // Whole files for tests that make, spoil and compare them, and OpenAL Soft's configuration file.
 #include "tests/support/files.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -23,4 +24,15 @@ std::string SoundConfig(const std::string &dir, const std::string &driver,
     if (!wavfile.empty()) text += "[wave]\nfile=" + wavfile + "\n";
     WriteBytes(path, text);
     return path;
+}
+
+std::string CommandOutput(const std::string &command)
+{
+    std::string out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, p)) > 0;)
+        out.append(chunk, n);
+    return pclose(p) == 0 ? out : "";
 }

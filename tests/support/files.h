@@ -1,10 +1,14 @@
-// Whole files for tests that make, spoil and compare them, and OpenAL Soft's configuration file.
+// Whole files for tests that make, spoil and compare them, what a command prints, and OpenAL
+// Soft's configuration file.
 #pragma once
 
 #include <string>
 
 // The file's bytes; "" when it cannot be read.
 std::string ReadBytes(const std::string &path);
+
+// A shell command's standard output; "" when it cannot run or fails.
+std::string CommandOutput(const std::string &command);
 
 // Replaces the file with `bytes`.
 void WriteBytes(const std::string &path, const std::string &bytes);

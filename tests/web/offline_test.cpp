@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/support/files.h"
 #include "tests/support/headless.h"
 #include "tests/web/web_support.h"
 
@@ -61,13 +62,7 @@ class Offline : public ::testing::Test
 
 std::string Sha256(const std::string &path)
 {
-    FILE *p = popen(("sha256sum < \"" + path + "\"").c_str(), "r");
-    char hex[65] = "";
-    if (p) {
-        if (std::fscanf(p, "%64s", hex) != 1) hex[0] = 0;
-        pclose(p);
-    }
-    return hex;
+    return CommandOutput("sha256sum < \"" + path + "\"").substr(0, 64);
 }
 
 } // namespace
@@ -216,12 +211,11 @@ TEST_F(Offline, ANewReleaseReplacesTheOldWhole)
     page.replace(title, 25, "<title>QUIBBERZAP II</title>");
     std::ofstream(dir + "/index.html") << page;
     std::ofstream(dir + "/page.css", std::ios::app) << "/* the second release */\n";
-    FILE *p =
-        popen(("\"" QZ_SOURCEDIR "/tools/package/webrelease.sh\" \"" + dir + "\"").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char name[64] = "";
-    ASSERT_EQ(std::fscanf(p, "%63s", name), 1);
-    ASSERT_EQ(pclose(p), 0);
+    // It prints the new release's name.
+    const std::string said =
+        CommandOutput("\"" QZ_SOURCEDIR "/tools/package/webrelease.sh\" \"" + dir + "\"");
+    ASSERT_FALSE(said.empty());
+    const std::string name = said.substr(0, said.find_first_of(" \n"));
     const std::string second = std::string("\"") + name + "\"";
     ASSERT_NE(second, first);
 

@@ -6,23 +6,12 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "tests/support/files.h"
+
 namespace
 {
 
 constexpr long MAXZIPBYTES = 4L << 20; // a two-minute game's download
-
-// A command's standard output.
-std::string Output(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char chunk[4096];
-    for (size_t n; (n = fread(chunk, 1, sizeof chunk, p)) > 0;)
-        out.append(chunk, n);
-    pclose(p);
-    return out;
-}
 
 long Size(const std::string &path)
 {
@@ -44,7 +33,7 @@ TEST(Win64Zip, HoldsOnlyTheGameAndItsDataAndIsSmall)
     EXPECT_LE(bytes, MAXZIPBYTES);
 
     // One name a line, as zipinfo -1 lists them.
-    const std::string names = Output("zipinfo -1 '" QZ_WINZIP "'");
+    const std::string names = CommandOutput("zipinfo -1 '" QZ_WINZIP "'");
     int files = 0;
     size_t start = 0;
     for (size_t end; (end = names.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -61,14 +50,14 @@ TEST(Win64Zip, HoldsOnlyTheGameAndItsDataAndIsSmall)
 TEST(Win64Zip, TheExeIsStrippedAndItsSymbolsStayBesideTheBuild)
 {
     const std::string sections =
-        Output("unzip -p '" QZ_WINZIP "' quibberzap/quibberzap.exe > '" QZ_WINBUILD
-               "/zipped.exe' && x86_64-w64-mingw32-objdump -h '" QZ_WINBUILD "/zipped.exe'");
+        CommandOutput("unzip -p '" QZ_WINZIP "' quibberzap/quibberzap.exe > '" QZ_WINBUILD
+                      "/zipped.exe' && x86_64-w64-mingw32-objdump -h '" QZ_WINBUILD "/zipped.exe'");
     ASSERT_NE(sections.find(".text"), std::string::npos) << sections;
     EXPECT_EQ(sections.find(".debug_"), std::string::npos) << "debug information in the zip";
     EXPECT_NE(sections.find(".gnu_debuglink"), std::string::npos) << "no link to the symbols";
 
     const std::string symbols =
-        Output("x86_64-w64-mingw32-objdump -h '" QZ_WINBUILD "/quibberzap.exe.debug'");
+        CommandOutput("x86_64-w64-mingw32-objdump -h '" QZ_WINBUILD "/quibberzap.exe.debug'");
     EXPECT_NE(symbols.find(".debug_info"), std::string::npos) << "no symbols beside the exe";
     std::remove(QZ_WINBUILD "/zipped.exe");
 }

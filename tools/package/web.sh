@@ -33,14 +33,14 @@ cross_build "$WEBBUILD" "$ROOT/tools/package/toolchain-emscripten.cmake" QZ_WEBL
 
 # The folder as the host serves it, then the zip. The game's loader, code and data go packed
 # (gzip -9): a host that does not compress then sends a third of their size; the page unpacks
-# them. The app's
-# icons are the launcher's, painted at the sizes a browser installs. Last, the release is named
-# from all of it (webrelease.sh), for the service worker that keeps it.
+# them. The app's icons are the launcher's, painted at the sizes a browser installs. Last, the
+# release is named from all of it (webrelease.sh), for the service worker that keeps it.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 cp base/web/page/index.html base/web/page/page.css base/web/page/page.js \
     base/web/page/manifest.json "$stage/"
-cp base/web/page/layout.css base/web/page/layout.js base/web/page/touch.js base/web/page/pad.js "$stage/"
+cp base/web/page/layout.css base/web/page/layout.js base/web/page/touch.js \
+    base/web/page/pad.js "$stage/"
 for f in quibberzap.js quibberzap.wasm quibberzap.data; do
     gzip -9 -n -c "$WEBBUILD/$f" >"$stage/$f.gz"
 done
