@@ -18,16 +18,35 @@ namespace
 // The band's room, corners included.
 constexpr int bandx0 = xmargin, bandx1 = xmargin + width - 1;
 constexpr int bandy0 = ymargin + height - CAPTIONMAXHEIGHT, bandy1 = ymargin + height - 1;
-constexpr int bandarea = (bandx1 - bandx0 + 1) * (bandy1 - bandy0 + 1);
 
 // The player bar's clock text, which turns every video second.
 constexpr int CLOCKX = timetextx, CLOCKY = timetexty, CLOCKWIDTH = 9 * 8, CLOCKHEIGHT = 8;
 
-// The card's own fill again, right down to the foot of the picture.
+// The cards' fills, and the same under the band, which keeps 3/8 of the light (96/256 of each
+// channel, rounded down).
+constexpr Rgb CARDS[] = {{5, 5, 5}, {255, 5, 5}};
+constexpr Rgb BANDED[] = {{1, 1, 1}, {95, 1, 1}};
+
+int InBand(BITMAP *shot, const Rgb (&colours)[2])
+{
+    int n = 0;
+    for (const Rgb &c : colours)
+        n += CountColour(shot, bandx0, bandy0, bandx1, bandy1, c);
+    return n;
+}
+
+// A pop-up ad may open over part of the band's room at any video second, white letters and
+// all, so the band is told by the card darkened under it, never by the room as a whole: an ad is
+// narrower than the picture, and none of it is a darkened card.
+bool BandShown(BITMAP *shot)
+{
+    return InBand(shot, BANDED) > 0;
+}
+
+// The card's own fill again, right down to the foot of the picture, wherever no ad lies over it.
 bool CardWhole(BITMAP *shot)
 {
-    return CountColour(shot, bandx0, bandy0, bandx1, bandy1, {5, 5, 5}) == bandarea ||
-           CountColour(shot, bandx0, bandy0, bandx1, bandy1, {255, 5, 5}) == bandarea;
+    return !BandShown(shot) && InBand(shot, CARDS) > 0;
 }
 
 struct SoundCase {
@@ -61,11 +80,11 @@ TEST_P(CaptionsKey, CShowsTheBandDuringTheFirstClipAndCAgainHidesIt)
 
     BITMAP *opening = WaitForPicture(x.name(), 20, OpeningCard);
     ASSERT_NE(opening, nullptr) << "no opening card\n" << game.Output();
-    EXPECT_FALSE(CaptionShown(opening)) << "captions are off at start";
+    EXPECT_FALSE(BandShown(opening)) << "captions are off at start";
     destroy_bitmap(opening);
 
     Xdo(x.name(), "keydown c");
-    BITMAP *shown = WaitForPicture(x.name(), 3, CaptionShown);
+    BITMAP *shown = WaitForPicture(x.name(), 3, BandShown);
     Xdo(x.name(), "keyup c");
     ASSERT_NE(shown, nullptr) << "no caption after C\n" << game.Output();
     destroy_bitmap(shown);
@@ -75,7 +94,7 @@ TEST_P(CaptionsKey, CShowsTheBandDuringTheFirstClipAndCAgainHidesIt)
     BITMAP *released = Screenshot(x.name());
     ASSERT_NE(released, nullptr);
     const auto later = [released](BITMAP *shot) {
-        return CaptionShown(shot) &&
+        return BandShown(shot) &&
                !SameArea(shot, CLOCKX, CLOCKY, released, CLOCKX, CLOCKY, CLOCKWIDTH, CLOCKHEIGHT);
     };
     BITMAP *ticked = WaitForPicture(x.name(), 3, later);
@@ -87,7 +106,7 @@ TEST_P(CaptionsKey, CShowsTheBandDuringTheFirstClipAndCAgainHidesIt)
     BITMAP *hidden = WaitForPicture(x.name(), 3, CardWhole);
     Xdo(x.name(), "keyup c");
     ASSERT_NE(hidden, nullptr) << "the band stayed after C again";
-    EXPECT_FALSE(CaptionShown(hidden));
+    EXPECT_FALSE(BandShown(hidden));
     destroy_bitmap(hidden);
 
     Xdo(x.name(), "key Escape");
