@@ -1,7 +1,7 @@
 // Our small sound layer: just the flat calls the sound banks make, behind our own types.
-// Implementations: sndlayer_openal.cpp plays for real through OpenAL Soft, sndlayer_web.cpp
-// through the browser's Web Audio, sndlayer_allegro.cpp through Allegro's own digital sound,
-// sndlayer_record.cpp records every call for the tests.
+// Implementations: sndlayer_openal.cpp plays for real through OpenAL Soft on Linux and Windows,
+// sndlayer_web.cpp through the browser's Web Audio, sndlayer_record.cpp records every call for
+// the tests.
 //
 // A system whose Init finds no output device is mute: it still makes sounds, from their files'
 // headers only, so that their lengths are known; it plays none of them.

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -23,9 +24,10 @@
 #include "audio/decode.h"
 #include "audio/sndsettings.h"
 
-constexpr int MAXVOICES = 1024;                   // bound on the pool a caller may ask for
-constexpr const char *LINEARRESAMPLER = "Linear"; // OpenAL Soft's name for linear resampling
-constexpr unsigned MAXWORKERS = 4;                // decoding threads, one a core up to this
+constexpr int MAXVOICES = 1024;               // bound on the pool a caller may ask for
+constexpr const char *SINCRESAMPLER = "Sinc"; // in the names of OpenAL Soft's sinc resamplers
+constexpr const char *FASTRESAMPLER = "fast"; // in those of their cheaper variants
+constexpr unsigned MAXWORKERS = 4;            // decoding threads, one a core up to this
 // A module's opening is rendered when it loads, so a play queues it at once; the feeder has
 // that long (372 ms) to make the module and render what follows.
 constexpr size_t HEADFRAMES = 16384;
@@ -106,24 +108,31 @@ static int VoiceOf(SndChannel channel)
     return AlVoiceOf(&sys->voices, channel);
 }
 
-// The index of OpenAL Soft's linear resampler, or -1 when it offers no choice.
-static int LinearResampler()
+// The index of OpenAL Soft's best windowed-sinc resampler: the highest order it offers, not the
+// fast kind, which widens the filter when it shrinks. -1 when it offers no choice.
+static int BestResampler()
 {
     if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
     auto getstringi = (LPALGETSTRINGISOFT)alGetProcAddress("alGetStringiSOFT");
     const int count = alGetInteger(AL_NUM_RESAMPLERS_SOFT);
+    int best = -1, bestorder = 0;
     for (int i = 0; getstringi && i < count; i++) {
         const ALchar *name = getstringi(AL_RESAMPLER_NAME_SOFT, i);
-        if (name && strcmp(name, LINEARRESAMPLER) == 0) return i;
+        if (!name || !strstr(name, SINCRESAMPLER) || strstr(name, FASTRESAMPLER)) continue;
+        const int order = atoi(name); // "23rd order Sinc"
+        if (order > bestorder) best = i, bestorder = order;
     }
-    return -1;
+    return best;
 }
 
-// A stereo sound's channels go straight to the speakers, each resampled as asked.
+// Every source plays through the windowed sinc: the narration's 16 kHz, stepped up to the
+// output's rate, would otherwise hiss with its own images above 8 kHz. The banks' request for
+// linear resampling on SigmaTel chips worked round a fault in that chip's driver under the
+// original mixer; OpenAL Soft mixes the same way on every device, so here the request keeps
+// only its 48 kHz mixing rate. A stereo sound's channels go straight to the speakers.
 static void SetUpSources(SndSystem *system)
 {
-    const int resampler =
-        system->settings.resampler == SND_DSP_RESAMPLER_LINEAR ? LinearResampler() : -1;
+    const int resampler = BestResampler();
     const bool direct = alIsExtensionPresent("AL_SOFT_direct_channels");
     for (ALuint source : system->voices.sources) {
         if (resampler >= 0) alSourcei(source, AL_SOURCE_RESAMPLER_SOFT, resampler);

@@ -13,8 +13,7 @@ struct SndSettings {
     int format = 0;
     int outputchannels = 0;
     int inputchannels = 0;
-    int resampler =
-        -1; // SND_DSP_RESAMPLER_LINEAR asks for linear resampling where there is a choice
+    int resampler = -1; // as asked; the layers resample with their best filter whatever it says
 };
 
 // The settings of a layer's system, or null for a null system. Each real layer defines it for

@@ -134,7 +134,9 @@ static void TuneToDriver()
     ERRCHECK(FMOD_System_GetDriverInfo(fmod_system, DEFAULTDRIVER, name, DRIVERNAMELEN, nullptr));
     name[DRIVERNAMELEN - 1] = '\0';
 
-    // SigmaTel chips crackle at other rates or with integer mixing.
+    // SigmaTel chips crackle at other rates or with integer mixing. The linear resampling asked
+    // for with it was a driver quirk of the original mixer: the layers keep the rate and resample
+    // with their own best filter (sndlayer_openal.cpp).
     if (strstr(name, "SigmaTel"))
         ERRCHECK(FMOD_System_SetSoftwareFormat(fmod_system, SIGMATELRATE, SND_SOUND_FORMAT_PCMFLOAT,
                                                0, 0, SND_DSP_RESAMPLER_LINEAR));

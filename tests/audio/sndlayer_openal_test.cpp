@@ -20,6 +20,7 @@
 #include "tests/support/bank_volumes.h"
 #include "tests/support/files.h"
 #include "tests/support/sounds.h"
+#include "tests/support/spectrum.h"
 
 // The banks' module state, read here to play their sounds at full volume for reference.
 extern SndSystem *fmod_system;
@@ -404,6 +405,36 @@ TEST_F(Output, TheLoudestOfEveryBankTogetherStayUnderFullScale)
                            LoudestSampleIn(game, ".ogg") * narrationgain;
     EXPECT_LT(loudest, 0.95) << "effects x" << effectgain << ", music x" << musicgain
                              << ", narration x" << narrationgain;
+}
+
+// The narrator speaks at 16 kHz. Stepped up to the output's rate, his voice leaves images above
+// 8 kHz, the hiss on every "s", unless the resampler filters them out: OpenAL Soft's best sinc
+// keeps them 60 dB under the voice, where its linear resampler left them 32 dB under. Each clip
+// plays alone, at full volume, on a system of its own, so its recording holds nothing else.
+TEST_F(Output, TheNarratorsImagesAboveEightKilohertzStaySixtyDecibelsDown)
+{
+    Configure("[general]\ndrivers=wave\nsample-type=float32\n[wave]\nfile=" + out.string() + "\n");
+    for (const char *clip : {"speech1.ogg", "speech14.ogg", "die1.ogg", "backin1.ogg"}) {
+        SndSystem *sys = nullptr;
+        ASSERT_EQ(FMOD_System_Create(&sys), SND_OK);
+        ASSERT_EQ(FMOD_System_Init(sys, 4, 0, nullptr), SND_OK);
+        SndSound *s = LoadSound(sys, fs::path(QZ_RUNDIR) / "sound" / clip, SND_LOOP_OFF);
+        unsigned ms = 0;
+        ASSERT_EQ(FMOD_Sound_GetLength(s, &ms, SND_TIMEUNIT_MS), SND_OK);
+        PlayAnywhere(sys, s);
+        Hold(int(ms) + 200);
+        ASSERT_EQ(FMOD_System_Release(sys), SND_OK);
+
+        SF_INFO info = {};
+        const std::vector<float> mix = Samples(out, &info);
+        ASSERT_GT(info.channels, 0);
+        std::vector<float> left(mix.size() / info.channels);
+        for (size_t i = 0; i < left.size(); i++)
+            left[i] = mix[i * info.channels];
+        const double images = EnergyAboveDb(left, info.samplerate, 8000);
+        EXPECT_LE(images, -60.0) << clip << " at " << info.samplerate << " Hz";
+        printf("%s at %d Hz: images above 8 kHz %.1f dB\n", clip, info.samplerate, images);
+    }
 }
 
 TEST_F(Output, MusicLoopsPastItsEndAndFallsSilentWhenStopped)

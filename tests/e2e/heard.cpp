@@ -70,8 +70,6 @@ std::vector<float> ReadMonoAsIs(const std::string &path, int &rate)
     return mono;
 }
 
-constexpr int ALLEGROFRACTION = 256; // Allegro's mixer steps through a sample in 1/256ths
-
 } // namespace
 
 std::vector<float> ReadMono(const std::string &path)
@@ -79,23 +77,6 @@ std::vector<float> ReadMono(const std::string &path)
     int rate = 0;
     std::vector<float> mono = ReadMonoAsIs(path, rate);
     return mono.empty() ? mono : AtAnalysisRate(std::move(mono), rate);
-}
-
-std::vector<float> ReadMonoAsAllegroMixes(const std::string &path)
-{
-    int rate = 0;
-    std::vector<float> mono = ReadMonoAsIs(path, rate);
-    if (mono.empty()) return mono;
-    const int outrate = 44100;
-    const double step = double(rate * ALLEGROFRACTION / outrate) / ALLEGROFRACTION;
-    std::vector<float> out(size_t(mono.size() / step));
-    for (size_t i = 0; i < out.size(); i++) {
-        const double p = i * step;
-        const size_t k = size_t(p);
-        const float next = k + 1 < mono.size() ? mono[k + 1] : mono[k];
-        out[i] = float(mono[k] + (next - mono[k]) * (p - k));
-    }
-    return AtAnalysisRate(std::move(out), outrate);
 }
 
 std::vector<float> RenderModule(const std::string &path, double from, double seconds)

@@ -12,12 +12,6 @@ constexpr int HEARDRATE = 11025;
 // Called by the played run and the Windows sound capture.
 std::vector<float> ReadMono(const std::string &path);
 
-// A sound file as Allegro's mixer plays it at 44.1 kHz, brought to HEARDRATE. The mixer steps
-// through a sample in whole 1/256ths, rounded down, so a rate that 44.1 kHz is no whole
-// multiple of plays a little slow and flat: a 16 kHz clip steps 92/256 of a sample where 92.88
-// were due, 0.95% slow. Called by the Windows sound capture.
-std::vector<float> ReadMonoAsAllegroMixes(const std::string &path);
-
 // `seconds` of a tracker module from `from` on, as one channel at HEARDRATE, rendered as the
 // game renders it (44.1 kHz stereo, linear interpolation).
 // Called by the played run and the Windows sound capture.

@@ -1,6 +1,4 @@
-// A real sound layer's output that plays to nowhere, for tests of the banks on real files. One
-// implementation per layer, linked into that layer's test binaries: silent_output_openal.cpp and
-// silent_output_allegro.cpp.
+// The real sound layer's output playing to nowhere, for tests of the banks on real files.
 #pragma once
 
 #include <string>

@@ -61,13 +61,17 @@ struct Moments {
 // Space going down (taken from 0:10 on) and the play picture being seen; its music starts then,
 // and the first cue's clip when the clock next turns a second.
 constexpr double EARLIESTPLAY = 10;
-constexpr double INTROAT = 8.2;   // seconds into the intro music: after the first clip has ended
-constexpr double PLAYMUSICAT = 5; // seconds into the play music: after the cue's clip has ended
-constexpr double SLACK = 0.3;     // seconds a sound may lie off its moment (latency, the clock)
-constexpr double ALIKE = 0.5;     // likeness of a found sound
-constexpr double LATER = 1.0;     // seconds into the first clip where it is looked for
-constexpr int GAPSAMPLES = 4;     // samples of exact silence in a row that make a gap
-constexpr double RESYNC = 1.0;    // seconds of latency Wine may shed after start-up
+constexpr double INTROAT = 8.2;     // seconds into the intro music: after the first clip has ended
+constexpr double PLAYMUSICAT = 5;   // seconds into the play music: after the cue's clip has ended
+constexpr double SLACK = 0.3;       // seconds a sound may lie off its moment (latency, the clock)
+constexpr double ALIKE = 0.5;       // likeness of a found sound
+constexpr double LATER = 1.0;       // seconds into the first clip where it is looked for
+constexpr int GAPSAMPLES = 4;       // samples of exact silence in a row that make a gap
+constexpr double RESYNC = 1.0;      // seconds of latency Wine may shed after start-up
+constexpr double PITCHFROM = 1.5;   // seconds into the first clip of the first stretch timed
+constexpr double PITCHSPAN = 5.0;   // seconds of the clip between the two stretches timed
+constexpr double PITCHSLACK = 0.1;  // seconds either way they are looked for
+constexpr double PITCHTRUE = 0.001; // the most a clip's pace may differ from its own rate
 
 // Gaps in the recording between `from` and `to` seconds: when Wine's sound thread falls behind,
 // as it does on a busy machine, the sink plays silence for a while, and what the game mixed then
@@ -89,19 +93,31 @@ double GapSeconds(const std::vector<float> &mix, double from, double to, int *co
     return double(gapsamples) / HEARDRATE;
 }
 
-// Where `clip` began in `mix`, within `slack` of `at`, found by a stretch of it a second after
-// its start.
-Match Later(const std::vector<float> &mix, const std::vector<float> &clip, double at, double slack)
+// Where `clip` began in `mix`, within `slack` of `at`, found by a stretch of it `from` seconds
+// after its start.
+Match Begun(const std::vector<float> &mix, const std::vector<float> &clip, double at, double slack,
+            double from = LATER)
 {
-    const std::vector<float> opening = Opening(clip, LATER + 1.5);
-    const std::vector<float> part(opening.begin() + size_t(LATER * HEARDRATE), opening.end());
-    Match m = Find(mix, part, at + LATER - slack, at + LATER + slack);
-    m.at -= LATER;
+    const std::vector<float> opening = Opening(clip, from + 1.5);
+    const std::vector<float> part(opening.begin() + size_t(from * HEARDRATE), opening.end());
+    Match m = Find(mix, part, at + from - slack, at + from + slack);
+    m.at -= from;
     return m;
 }
 
-// What the recording `wav` holds, looked for with the game's own sounds in `sound` as Allegro
-// mixes them; the moments the screenshots saw are printed beside.
+// How fast `clip`, begun at `at` in `mix`, plays against its own rate: by where two stretches
+// PITCHSPAN seconds apart in it were heard.
+double Pace(const std::vector<float> &mix, const std::vector<float> &clip, double at)
+{
+    const Match early = Begun(mix, clip, at, PITCHSLACK, PITCHFROM);
+    const Match late = Begun(mix, clip, at, PITCHSLACK, PITCHFROM + PITCHSPAN);
+    EXPECT_GT(early.likeness, ALIKE);
+    EXPECT_GT(late.likeness, ALIKE);
+    return PITCHSPAN / (PITCHSPAN + late.at - early.at);
+}
+
+// What the recording `wav` holds, looked for with the game's own sounds in `sound`; the moments
+// the screenshots saw are printed beside.
 void CheckRecording(const std::string &wav, const std::string &sound, const Moments &m)
 {
     const std::vector<float> recorded = ReadMono(wav);
@@ -117,10 +133,16 @@ void CheckRecording(const std::string &wav, const std::string &sound, const Mome
     const auto slack = [&mix](double t) { return SLACK + GapSeconds(mix, 0, t); };
 
     // The first clip from its second second on: its start comes while the game is busiest
-    // starting up, when Allegro's short output buffer may be played again before it is filled.
-    const std::vector<float> speech1 = ReadMonoAsAllegroMixes(sound + "speech1.ogg");
-    const Match words = Later(mix, speech1, 0, slack(LATER + 1.5));
+    // starting up. Then its pace, against its own rate.
+    const std::vector<float> speech1 = ReadMono(sound + "speech1.ogg");
+    const Match words = Begun(mix, speech1, 0, slack(LATER + 1.5));
     EXPECT_GT(words.likeness, ALIKE) << "the narrator's first clip is not heard at the start";
+    // A gap between the two stretches timed moves the later one by up to its length.
+    const double pace = Pace(mix, speech1, words.at);
+    const double between =
+        GapSeconds(mix, words.at + PITCHFROM, words.at + PITCHFROM + PITCHSPAN + 1.5);
+    EXPECT_NEAR(pace, 1.0, PITCHTRUE + between / PITCHSPAN)
+        << "the first clip plays off its own pitch";
     const double introslack = slack(INTROAT + 1.5);
     const Match intro = Find(mix, RenderModule(sound + "intro.xm", INTROAT, 1.5),
                              INTROAT - introslack, INTROAT + introslack);
@@ -136,21 +158,19 @@ void CheckRecording(const std::string &wav, const std::string &sound, const Mome
     EXPECT_GT(music.likeness, ALIKE) << "the play music is not heard after 0:10";
     const double play = music.at - PLAYMUSICAT;
     // The cue comes when the clock next turns a second.
-    const Match cue = Find(mix, Opening(ReadMonoAsAllegroMixes(sound + "speech2.ogg"), 1.5), play,
+    const Match cue = Find(mix, Opening(ReadMono(sound + "speech2.ogg"), 1.5), play,
                            play + 1 + SLACK + GapSeconds(mix, play, play + 2.5));
     EXPECT_GT(cue.likeness, ALIKE) << "the cue's clip is not heard within a second of play";
-    // The narrator as he would sound at his clips' own pace, for comparison.
-    const Match truewords = Later(mix, ReadMono(sound + "speech1.ogg"), 0, slack(LATER + 1.5));
     int gaps = 0;
     const double gapseconds = GapSeconds(mix, 0, cue.at + 1.5, &gaps);
     std::printf("recorded %.2f s from %.2f, with %d gaps of %.3f s together up to the cue; first "
                 "clip at %+.3f "
-                "(%.2f, at its own pace %.2f), intro music %+.3f (%.2f), play began at %.3f "
+                "(%.2f, its pace %.5f), intro music %+.3f (%.2f), play began at %.3f "
                 "(%.2f; Space and play seen at %.2f and %.2f, +-%.2f), cue %.3f (%.2f), %+.3f from "
                 "the clock's second\n",
-                length, start, gaps, gapseconds, words.at, words.likeness, truewords.likeness,
-                intro.at - INTROAT, intro.likeness, play, music.likeness, m.spacedown, m.playseen,
-                m.unsure, cue.at, cue.likeness, cue.at - std::round(cue.at));
+                length, start, gaps, gapseconds, words.at, words.likeness, pace, intro.at - INTROAT,
+                intro.likeness, play, music.likeness, m.spacedown, m.playseen, m.unsure, cue.at,
+                cue.likeness, cue.at - std::round(cue.at));
 }
 
 } // namespace
@@ -183,7 +203,7 @@ TEST(WineSound, TheIntroAndTheFirstClipAreHeardAtStartAndTheCueAfterPlayBegan)
     Xdo(x.name(), "keyup space");
     ASSERT_TRUE(play) << "Space did not start the game";
     // The cue's clip starts within a second of play; the play music is looked for after it.
-    // What is heard then is sent to the sink up to a second later (see WineFolder::Start).
+    // What is heard then reaches the sink an output latency later.
     const int until = int(std::ceil(clock.VideoTime(playseen) + PLAYMUSICAT)) + 3;
     Picture later =
         clock.WaitFor(x.name(), 30, [&](BITMAP *) { return clock.lastreading >= until; });

@@ -79,14 +79,11 @@ WineFolder::~WineFolder()
 Game *WineFolder::Start(const std::string &display, const std::string &cwd)
 {
     // Sound goes to the private server through Wine's PulseAudio driver alone: with its ALSA
-    // driver off, Wine cannot fall back on whatever ALSA finds on the machine. The server is
-    // asked to hold a second of it, where Wine asks for a few milliseconds: on a busy machine
-    // Wine's sound thread falls behind that often, and the sink plays a gap (about a hundred in
-    // 20 s at a load of 10 on two cores; none to three with 400 ms).
+    // driver off, Wine cannot fall back on whatever ALSA finds on the machine. The server holds
+    // what the game's output asks of it, as on a player's machine.
     Game *g = new Game(cwd.empty() ? game : cwd,
                        {"DISPLAY=" + display, "WINEPREFIX=" QZ_WINEPREFIX, "WINEDEBUG=-all",
-                        "HOME=" + homedir, "WINEDLLOVERRIDES=winealsa.drv=d", pulse.Env(),
-                        "PULSE_LATENCY_MSEC=1000"},
+                        "HOME=" + homedir, "WINEDLLOVERRIDES=winealsa.drv=d", pulse.Env()},
                        {wine, game + "/quibberzap.exe"});
     started.push_back(g);
     lastdisplay = display;

@@ -45,9 +45,54 @@ enable_deb_src() {
     $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
 }
 
+# Another Debian release's source packages, for a library whose source this release's server
+# no longer holds (OpenAL Soft's): apt reads that release's source index into a folder of our
+# own in $CACHE, through entries that mirror the system's binary ones, so the system's own apt
+# setup is left alone. `from_release trixie` points the calls below at it; `from_release` with
+# no release points them back at the system's.
+APTCONF=""
+from_release() {
+    APTCONF=""
+    [ -n "$1" ] || return 0
+    dir=$CACHE/apt-$1
+    APTCONF=$dir/apt.conf
+    [ -f "$dir/ready" ] && return 0
+    say "reading the source index of Debian $1"
+    rm -rf "$dir"
+    mkdir -p "$dir/parts" "$dir/lists/partial" "$dir/cache/archives/partial"
+    here=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    # The entries whose suites hold this release's own name, with the other release in its place.
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk -v here="$here" -v there="$1" 'BEGIN { RS = ""; ORS = "\n\n" }
+            /(^|\n)Types:([^\n]*[ \t])?deb([ \t]|\n|$)/ && !/(^|\n)Enabled: *no/ &&
+            $0 ~ ("(^|\n)Suites:([^\n]*[ \t])?" here "([ \t]|\n|$)") {
+                sub(/Types:[^\n]*/, "Types: deb-src"); sub(/Suites:[^\n]*/, "Suites: " there); print }' \
+            "$f" >>"$dir/parts/release.sources"
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        if [ -f "$f" ]; then
+            awk -v here="$here" -v there="$1" \
+                '$1 == "deb" && $3 == here { $1 = "deb-src"; $3 = there; print }' "$f"
+        fi
+    done >"$dir/sources.list"
+    cat >"$APTCONF" <<CONF
+Dir::Etc::SourceList "$dir/sources.list";
+Dir::Etc::SourceParts "$dir/parts";
+Dir::State::Lists "$dir/lists";
+Dir::Cache "$dir/cache";
+CONF
+    APT_CONFIG=$APTCONF apt-get -o DPkg::Lock::Timeout=900 update -qq && touch "$dir/ready"
+}
+
+# apt-get for the release chosen by from_release.
+apt_src() {
+    if [ -n "$APTCONF" ]; then APT_CONFIG=$APTCONF apt-get "$@"; else apt-get "$@"; fi
+}
+
 # "<package>_<version>" of the source package apt would fetch, as in its .dsc's name.
 source_id() {
-    apt-get source --print-uris "$1" 2>/dev/null | sed -n "s/^'[^']*' \\([^ ]*\\)\\.dsc .*/\\1/p" | head -1
+    apt_src source --print-uris "$1" 2>/dev/null | sed -n "s/^'[^']*' \\([^ ]*\\)\\.dsc .*/\\1/p" | head -1
 }
 
 # Downloads the source package into $SOURCES and unpacks it with Debian's patches into $2.
@@ -60,7 +105,7 @@ unpack_source() {
     if ! ls "$SOURCES/${pkg}_${upver}".orig.tar.* >/dev/null 2>&1 || [ ! -f "$SOURCES/$id.dsc" ]; then
         say "fetching $id"
         # apt fails the whole fetch when one file is missing, after fetching the others.
-        (cd "$SOURCES" && apt-get source --download-only "$pkg" >/dev/null 2>&1) || true
+        (cd "$SOURCES" && apt_src source --download-only "$pkg" >/dev/null 2>&1) || true
     fi
     orig=$(ls "$SOURCES/${pkg}_${upver}".orig.tar.* 2>/dev/null | head -1)
     [ -n "$orig" ] || {
