@@ -108,8 +108,8 @@ static int VoiceOf(SndChannel channel)
     return AlVoiceOf(&sys->voices, channel);
 }
 
-// The index of OpenAL Soft's best windowed-sinc resampler: the highest order it offers, not the
-// fast kind, which widens the filter when it shrinks. -1 when it offers no choice.
+// The index of OpenAL Soft's best windowed-sinc resampler: the highest order it offers, not its
+// "fast" variant, a cheaper approximation of the same filter. -1 when it offers no choice.
 static int BestResampler()
 {
     if (!alIsExtensionPresent("AL_SOFT_source_resampler")) return -1;
@@ -127,9 +127,9 @@ static int BestResampler()
 
 // Every source plays through the windowed sinc: the narration's 16 kHz, stepped up to the
 // output's rate, would otherwise hiss with its own images above 8 kHz. The banks' request for
-// linear resampling on SigmaTel chips worked round a fault in that chip's driver under the
-// original mixer; OpenAL Soft mixes the same way on every device, so here the request keeps
-// only its 48 kHz mixing rate. A stereo sound's channels go straight to the speakers.
+// linear resampling on SigmaTel chips was a quirk of the original mixer's for that driver;
+// OpenAL Soft mixes the same way on every device, so here the request keeps only its 48 kHz
+// mixing rate. A stereo sound's channels go straight to the speakers.
 static void SetUpSources(SndSystem *system)
 {
     const int resampler = BestResampler();
