@@ -127,7 +127,7 @@ static int BestResampler()
 
 // Every source plays through the windowed sinc: the narration's 16 kHz, stepped up to the
 // output's rate, would otherwise hiss with its own images above 8 kHz. The banks' request for
-// linear resampling on SigmaTel chips was a quirk of the original mixer's for that driver;
+// linear resampling on SigmaTel chips was the original mixer's own quirk for that driver;
 // OpenAL Soft mixes the same way on every device, so here the request keeps only its 48 kHz
 // mixing rate. A stereo sound's channels go straight to the speakers.
 static void SetUpSources(SndSystem *system)
