@@ -68,8 +68,7 @@ constexpr double ALIKE = 0.5;       // likeness of a found sound
 constexpr double LATER = 1.0;       // seconds into the first clip where it is looked for
 constexpr int GAPSAMPLES = 4;       // samples of exact silence in a row that make a gap
 constexpr double RESYNC = 1.0;      // seconds of latency Wine may shed after start-up
-constexpr double PITCHFROM = 1.5;   // seconds into the first clip of the first stretch timed
-constexpr double PITCHSPAN = 5.0;   // seconds of the clip between the two stretches timed
+constexpr double PITCHSPAN = 3.0;   // seconds of the clip between the two stretches timed
 constexpr double PITCHSLACK = 0.1;  // seconds either way they are looked for
 constexpr double PITCHTRUE = 0.001; // the most a clip's pace may differ from its own rate
 
@@ -106,11 +105,21 @@ Match Begun(const std::vector<float> &mix, const std::vector<float> &clip, doubl
 }
 
 // How fast `clip`, begun at `at` in `mix`, plays against its own rate: by where two stretches
-// PITCHSPAN seconds apart in it were heard.
-double Pace(const std::vector<float> &mix, const std::vector<float> &clip, double at)
+// PITCHSPAN seconds apart in it were heard, in the part of the clip that the fewest gaps
+// crossed. A gap between them moves the later one by up to its length: *between gets how long
+// the gaps there lasted, 0 in a clean run.
+double Pace(const std::vector<float> &mix, const std::vector<float> &clip, double at,
+            double *between)
 {
-    const Match early = Begun(mix, clip, at, PITCHSLACK, PITCHFROM);
-    const Match late = Begun(mix, clip, at, PITCHSLACK, PITCHFROM + PITCHSPAN);
+    const double length = double(clip.size()) / HEARDRATE;
+    double from = LATER;
+    *between = 1e9;
+    for (double f = LATER; f + PITCHSPAN + 1.5 <= length; f += 0.25) {
+        const double gaps = GapSeconds(mix, at + f, at + f + PITCHSPAN + 1.5);
+        if (gaps < *between) *between = gaps, from = f;
+    }
+    const Match early = Begun(mix, clip, at, PITCHSLACK, from);
+    const Match late = Begun(mix, clip, at, PITCHSLACK + *between, from + PITCHSPAN);
     EXPECT_GT(early.likeness, ALIKE);
     EXPECT_GT(late.likeness, ALIKE);
     return PITCHSPAN / (PITCHSPAN + late.at - early.at);
@@ -137,12 +146,10 @@ void CheckRecording(const std::string &wav, const std::string &sound, const Mome
     const std::vector<float> speech1 = ReadMono(sound + "speech1.ogg");
     const Match words = Begun(mix, speech1, 0, slack(LATER + 1.5));
     EXPECT_GT(words.likeness, ALIKE) << "the narrator's first clip is not heard at the start";
-    // A gap between the two stretches timed moves the later one by up to its length.
-    const double pace = Pace(mix, speech1, words.at);
-    const double between =
-        GapSeconds(mix, words.at + PITCHFROM, words.at + PITCHFROM + PITCHSPAN + 1.5);
+    double between = 0;
+    const double pace = Pace(mix, speech1, words.at, &between);
     EXPECT_NEAR(pace, 1.0, PITCHTRUE + between / PITCHSPAN)
-        << "the first clip plays off its own pitch";
+        << "the first clip plays off its own pitch (gaps of " << between << " s between)";
     const double introslack = slack(INTROAT + 1.5);
     const Match intro = Find(mix, RenderModule(sound + "intro.xm", INTROAT, 1.5),
                              INTROAT - introslack, INTROAT + introslack);
