@@ -409,8 +409,9 @@ TEST_F(Output, TheLoudestOfEveryBankTogetherStayUnderFullScale)
 
 // The narrator speaks at 16 kHz. Stepped up to the output's rate, his voice leaves images above
 // 8 kHz, the hiss on every "s", unless the resampler filters them out: OpenAL Soft's best sinc
-// keeps them 60 dB under the voice, where its linear resampler left them 32 dB under. Each clip
-// plays alone, at full volume, on a system of its own, so its recording holds nothing else.
+// keeps them 60 dB under the voice, where its linear resampler left them 27 to 42 dB under.
+// Each clip plays alone, at full volume, on a system of its own, so its recording holds nothing
+// else.
 TEST_F(Output, TheNarratorsImagesAboveEightKilohertzStaySixtyDecibelsDown)
 {
     Configure("[general]\ndrivers=wave\nsample-type=float32\n[wave]\nfile=" + out.string() + "\n");
